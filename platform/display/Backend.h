@@ -1,0 +1,109 @@
+#pragma once
+// Where top-level windows appear. The window layer owns every top-level window's pixels (a retained
+// surface); a backend only shows them, delivers input and waits. Headless and X11 implement this.
+#include "platform/raster/Geometry.h"
+#include "platform/raster/Surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace display {
+
+using SurfaceId = std::uint32_t; // 0 is no surface
+using Millis = std::int64_t;     // monotonic milliseconds since the backend started
+
+enum class SurfaceKind {
+    Normal,    // an ordinary top-level window
+    Topmost,   // stays above all normal windows (also those of other programs)
+    Dialog,    // modal dialog, transient for its owner
+    PopupMenu, // override-redirect, grabs pointer and keyboard while shown
+    Hint,      // override-redirect tooltip, takes no input
+};
+
+struct SurfaceParams {
+    SurfaceKind Kind = SurfaceKind::Normal;
+    raster::Rect Bounds;      // outer rectangle in screen coordinates
+    SurfaceId Owner = 0;      // for dialogs: the window they belong to
+    std::string Title;        // window name
+    std::string IconTitle;    // the application title (task entry, icon name)
+};
+
+enum class Button { Left = 1, Middle = 2, Right = 3 };
+
+// Modifier bits of input events.
+enum Modifier : unsigned {
+    ModShift = 1,
+    ModControl = 2,
+    ModAlt = 4,
+    ModLeftButton = 8,
+    ModRightButton = 16,
+    ModMiddleButton = 32,
+};
+
+struct InputEvent {
+    enum class Type {
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        KeyDown,   // Key holds the platform's virtual key code (VK_ESCAPE = 27, ...)
+        KeyUp,
+        Activate,  // the surface became the active window (the program now owns the active window)
+        Deactivate,// the surface lost activation
+        Close,     // the window manager asked to close the surface
+        Moved,     // the surface was moved by the window manager: Screen holds its new top-left
+        Expose,    // the backend lost pixels of the surface and has already re-presented them
+        ConnectionLost,
+    };
+    Type EventType = Type::MouseMove;
+    SurfaceId Surface = 0;
+    raster::Point Position; // surface coordinates (mouse)
+    raster::Point Screen;   // screen coordinates (mouse; Moved)
+    Button MouseButton = Button::Left;
+    unsigned Key = 0;
+    unsigned Modifiers = 0;
+    std::string Text;       // UTF-8 text of a key press, if any
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual SurfaceId CreateSurface(const SurfaceParams& params) = 0;
+    virtual void DestroySurface(SurfaceId id) = 0;
+    virtual void ShowSurface(SurfaceId id) = 0;
+    virtual void HideSurface(SurfaceId id) = 0;
+    virtual void MoveSurface(SurfaceId id, raster::Rect bounds) = 0;
+    virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
+    // Raise above the other surfaces of the program (within its kind's layer).
+    virtual void RaiseSurface(SurfaceId id) = 0;
+    // Give the surface the keyboard focus / activation.
+    virtual void ActivateSurface(SurfaceId id) = 0;
+    // The surface that is active, if it is one of ours; 0 when another program owns the active window.
+    virtual SurfaceId ActiveSurface() const = 0;
+
+    // Shows the pixels of `dirty` (surface coordinates) from the window's retained surface.
+    virtual void Present(SurfaceId id, const raster::Surface& pixels, const raster::Rect& dirty) = 0;
+
+    // Let the window manager move the surface with the pointer (caption drag), if it can;
+    // returns false when the caller must move the window itself.
+    virtual bool BeginSystemMove(SurfaceId id, raster::Point screen) = 0;
+    virtual void SetIcon(SurfaceId id, const raster::Surface& icon) = 0;
+
+    virtual raster::Rect ScreenRect() const = 0; // the primary monitor
+    virtual raster::Rect WorkArea() const = 0;   // the primary monitor less panels
+    virtual int PaletteSize() const = 0;         // 0 on a display without a palette
+    virtual int BitsPerPixel() const = 0;
+    virtual raster::Point PointerPosition() const = 0;
+
+    virtual Millis Now() const = 0;
+    // Returns at once with what is pending; otherwise waits for input or until `deadline`
+    // (no deadline: wait for input). A virtual clock jumps to the deadline instead of sleeping.
+    virtual std::vector<InputEvent> Wait(std::optional<Millis> deadline) = 0;
+    // Wakes a Wait in progress (posted messages); a no-op for backends that never block.
+    virtual void Wake() {}
+};
+
+} // namespace display
