@@ -26,5 +26,6 @@ bool IsRunning();
 display::Backend& Backend();
 host::Machine& Machine();
 raster::FontEngine& Fonts();
+int TimerSlots();
 
 } // namespace win
