@@ -212,6 +212,8 @@ constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080; // a hint window: no activation, no input
+// Ours: a pop-up menu window (shown above everything, grabs pointer and keyboard while shown).
+constexpr DWORD WS_EX_POPUPMENU = 0x00100000;
 
 constexpr int CW_USEDEFAULT = int(0x80000000); // the system chooses the position
 
