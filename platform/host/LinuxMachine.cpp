@@ -1,0 +1,181 @@
+#include "platform/host/LinuxMachine.h"
+
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <limits>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+namespace host {
+namespace {
+
+constexpr std::int64_t MaxBytes = std::numeric_limits<std::int64_t>::max();
+// /proc/meminfo is a few kilobytes; a file far larger than that is not a meminfo file.
+constexpr std::size_t MaxMeminfoBytes = 1 << 20;
+
+std::int64_t SaturatingMulAdd(std::int64_t a, std::int64_t b, std::int64_t factor) {
+    std::int64_t sum = 0;
+    std::int64_t product = 0;
+    if (__builtin_add_overflow(a, b, &sum) || __builtin_mul_overflow(sum, factor, &product))
+        return MaxBytes;
+    return product;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The figure after "Key:" on one line: digits, then nothing or "kB". Saturates at MaxBytes.
+std::optional<std::int64_t> ParseKilobytes(std::string_view rest) {
+    std::size_t i = 0;
+    while (i < rest.size() && IsBlank(rest[i]))
+        ++i;
+    if (i == rest.size() || rest[i] < '0' || rest[i] > '9')
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
+        if (__builtin_mul_overflow(value, 10, &value) ||
+            __builtin_add_overflow(value, rest[i] - '0', &value))
+            value = MaxBytes;
+    }
+    while (i < rest.size() && IsBlank(rest[i]))
+        ++i;
+    std::string_view unit = rest.substr(i);
+    while (!unit.empty() && (IsBlank(unit.back()) || unit.back() == '\r'))
+        unit.remove_suffix(1);
+    if (!unit.empty() && unit != "kB")
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MaxMeminfoBytes)
+            return std::nullopt;
+    }
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string RealPath(const char* path) {
+    char* real = realpath(path, nullptr);
+    if (real == nullptr)
+        return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+std::string ProgramDirectory() {
+    return DirectoryOf(RealPath("/proc/self/exe"));
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseMeminfoFreeBytes(std::string_view text) {
+    std::optional<std::int64_t> available;
+    std::optional<std::int64_t> swapFree;
+    bool swapSeen = false;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        std::string_view key = line.substr(0, colon);
+        // The kernel writes each key once; a repeated key keeps its first figure.
+        if (key == "MemAvailable" && !available) {
+            available = ParseKilobytes(line.substr(colon + 1));
+            if (!available)
+                return std::nullopt;
+        } else if (key == "SwapFree" && !swapSeen) {
+            swapSeen = true;
+            swapFree = ParseKilobytes(line.substr(colon + 1));
+            if (!swapFree)
+                return std::nullopt;
+        }
+    }
+    if (!available)
+        return std::nullopt;
+    return SaturatingMulAdd(*available, swapFree.value_or(0), 1024);
+}
+
+std::int64_t SysinfoFreeBytes() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0)
+        return 0;
+    unsigned long long unit = info.mem_unit == 0 ? 1 : info.mem_unit;
+    unsigned long long sum = 0;
+    unsigned long long bytes = 0;
+    if (__builtin_add_overflow(static_cast<unsigned long long>(info.freeram),
+                               static_cast<unsigned long long>(info.bufferram), &sum) ||
+        __builtin_add_overflow(sum, static_cast<unsigned long long>(info.freeswap), &sum) ||
+        __builtin_mul_overflow(sum, unit, &bytes) ||
+        bytes > static_cast<unsigned long long>(MaxBytes))
+        return MaxBytes;
+    return static_cast<std::int64_t>(bytes);
+}
+
+LinuxMachine::LinuxMachine(std::string meminfoPath, FreeBytesReader fallback)
+    : FMeminfoPath(std::move(meminfoPath)), FFallback(std::move(fallback)) {}
+
+std::int64_t LinuxMachine::FreeMemoryBytes() {
+    if (std::optional<std::string> text = ReadSmallFile(FMeminfoPath)) {
+        if (std::optional<std::int64_t> bytes = ParseMeminfoFreeBytes(*text))
+            return *bytes;
+    }
+    std::int64_t bytes = FFallback ? FFallback() : 0;
+    return bytes < 0 ? 0 : bytes;
+}
+
+// Linux has no single Windows folder; the root of the installed system's programs comes closest.
+std::string LinuxMachine::WindowsDirectory() {
+    return "/usr";
+}
+
+// The system's shared libraries live where the C library that this process loaded lives.
+std::string LinuxMachine::SystemDirectory() {
+    // Looked up by name so that the address is the C library's own, never a stub in the program.
+    void* probe = dlsym(RTLD_DEFAULT, "getpid");
+    std::string dir = LoadedObjectDirectory(probe);
+    // A statically linked program holds its own C library; its folder is no system folder.
+    if (dir.empty() || dir == ProgramDirectory())
+        return "/usr/lib";
+    return dir;
+}
+
+std::string LoadedObjectDirectory(const void* address) {
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr ||
+        info.dli_fname[0] == '\0')
+        return {};
+    // The main program may be named without a path; /proc knows where it is.
+    std::string path = RealPath(info.dli_fname);
+    if (path.empty() && std::string_view(info.dli_fname).find('/') == std::string_view::npos)
+        path = RealPath("/proc/self/exe");
+    return path.empty() ? std::string{} : DirectoryOf(path);
+}
+
+std::unique_ptr<Machine> CreateLinuxMachine(std::string meminfoPath) {
+    return std::make_unique<LinuxMachine>(std::move(meminfoPath));
+}
+
+} // namespace host
