@@ -628,7 +628,9 @@ constexpr int RASTERCAPS = 38;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int SIZEPALETTE = 104;
+constexpr int RC_BITBLT = 0x0001;
 constexpr int RC_PALETTE = 0x0100;
+constexpr int RC_STRETCHBLT = 0x0800;
 int GetDeviceCaps(HDC hdc, int index);
 
 COLORREF SetTextColor(HDC hdc, COLORREF c);

@@ -1,0 +1,56 @@
+#include "platform/win/System.h"
+#include "platform/win/Windows.h"
+
+#include <cstring>
+#include <string>
+
+std::int64_t GetFreeSpace(UINT) {
+    return win::Machine().FreeMemoryBytes();
+}
+
+DWORD GetWinFlags() {
+    // The program runs in protected mode on a 32-bit processor, which is what the enhanced mode
+    // of the platform needed; the host class is at least a 486, and never a 286, so that the
+    // processor identification goes on to probe the real processor.
+#if defined(__i386__) || defined(__x86_64__)
+    return WF_PMODE | WF_ENHANCED | WF_CPU486;
+#else
+    // Not an x86: no processor class of that family to claim.
+    return WF_PMODE | WF_ENHANCED;
+#endif
+}
+
+namespace {
+
+// The platform's buffer rule: the whole path and a zero when it fits, the length as result;
+// otherwise nothing but an empty string, and the size needed (zero included) as result.
+UINT CopyDirectory(const std::string& path, LPSTR buf, UINT size) {
+    std::size_t length = path.size();
+    if (length == 0) {
+        if (buf && size > 0)
+            buf[0] = '\0';
+        return 0;
+    }
+    if (!buf || size == 0 || length + 1 > size) {
+        if (buf && size > 0)
+            buf[0] = '\0';
+        return UINT(length + 1);
+    }
+    std::memcpy(buf, path.data(), length);
+    buf[length] = '\0';
+    return UINT(length);
+}
+
+} // namespace
+
+UINT GetWindowsDirectory(LPSTR buf, UINT size) {
+    return CopyDirectory(win::Machine().WindowsDirectory(), buf, size);
+}
+
+UINT GetSystemDirectory(LPSTR buf, UINT size) {
+    return CopyDirectory(win::Machine().SystemDirectory(), buf, size);
+}
+
+DWORD GetTickCount() {
+    return DWORD(win::Backend().Now());
+}

@@ -1,0 +1,38 @@
+#include "platform/win/Windows.h"
+
+#include <array>
+
+namespace {
+
+// The platform's default scheme, by colour index.
+constexpr std::array<COLORREF, 21> Scheme = {
+    RGB(0xC0, 0xC0, 0xC0), // scroll bar
+    RGB(0xC0, 0xC0, 0xC0), // desktop
+    RGB(0x00, 0x00, 0x80), // active caption
+    RGB(0xFF, 0xFF, 0xFF), // inactive caption
+    RGB(0xFF, 0xFF, 0xFF), // menu
+    RGB(0xFF, 0xFF, 0xFF), // window
+    RGB(0x00, 0x00, 0x00), // window frame
+    RGB(0x00, 0x00, 0x00), // menu text
+    RGB(0x00, 0x00, 0x00), // window text
+    RGB(0xFF, 0xFF, 0xFF), // caption text
+    RGB(0xC0, 0xC0, 0xC0), // active border
+    RGB(0xC0, 0xC0, 0xC0), // inactive border
+    RGB(0xFF, 0xFF, 0xFF), // application workspace
+    RGB(0x00, 0x00, 0x80), // highlight
+    RGB(0xFF, 0xFF, 0xFF), // highlight text
+    RGB(0xC0, 0xC0, 0xC0), // button face
+    RGB(0x80, 0x80, 0x80), // button shadow
+    RGB(0x80, 0x80, 0x80), // grey text
+    RGB(0x00, 0x00, 0x00), // button text
+    RGB(0x00, 0x00, 0x00), // inactive caption text
+    RGB(0xFF, 0xFF, 0xFF), // button highlight
+};
+
+} // namespace
+
+COLORREF GetSysColor(int index) {
+    if (index < 0 || index >= int(Scheme.size()))
+        return 0;
+    return Scheme[std::size_t(index)];
+}
