@@ -1,0 +1,562 @@
+#include "platform/display/X11Backend.h"
+
+namespace display {
+// X.h defines Expose as a macro; name our event type before it is included.
+constexpr InputEvent::Type ExposeEventType = InputEvent::Type::Expose;
+} // namespace display
+
+#include "platform/display/X11Connection.h"
+#include "platform/display/X11Input.h"
+#include "platform/display/X11Presenter.h"
+#include "platform/display/X11WindowProperties.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace display {
+
+namespace {
+
+struct X11Surface {
+    SurfaceId Id = 0;
+    SurfaceKind Kind = SurfaceKind::Normal;
+    Window Win = None;
+    Pixmap Backing = None;
+    raster::Rect Bounds;
+    std::string Title;
+    std::string IconTitle;
+    bool Shown = false;    // we asked for it to be mapped
+    bool Grabbing = false; // a pop-up menu holding the pointer and keyboard
+
+    bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
+    raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
+};
+
+long EventMaskOf(SurfaceKind kind) {
+    const long input =
+        KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    switch (kind) {
+    case SurfaceKind::Hint:
+        return ExposureMask | StructureNotifyMask;
+    case SurfaceKind::PopupMenu:
+        return ExposureMask | StructureNotifyMask | input;
+    default:
+        break;
+    }
+    return ExposureMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask | input;
+}
+
+bool ButtonOf(unsigned xButton, Button& out) {
+    switch (xButton) {
+    case Button1:
+        out = Button::Left;
+        return true;
+    case Button2:
+        out = Button::Middle;
+        return true;
+    case Button3:
+        out = Button::Right;
+        return true;
+    default:
+        return false; // wheel and extra buttons mean nothing to the program
+    }
+}
+
+class X11Backend final : public Backend {
+public:
+    explicit X11Backend(std::unique_ptr<X11Connection> connection)
+        : FConnection(std::move(connection)), FPresenter(*FConnection),
+          FStart(std::chrono::steady_clock::now()) {
+        // Held keys repeat as presses only, as the platform's do, not as release/press pairs.
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(Dpy(), True, &supported);
+    }
+
+    ~X11Backend() override {
+        if (!FConnection->IsLost()) {
+            for (X11Surface& s : FSurfaces) {
+                XDestroyWindow(Dpy(), s.Win);
+                XFreePixmap(Dpy(), s.Backing);
+            }
+        }
+    }
+
+    SurfaceId CreateSurface(const SurfaceParams& params) override {
+        X11Surface s;
+        s.Id = ++FLastId;
+        s.Kind = params.Kind;
+        s.Bounds = params.Bounds;
+        s.Title = params.Title;
+        s.IconTitle = params.IconTitle;
+        if (Lost()) {
+            FSurfaces.push_back(s);
+            return s.Id;
+        }
+        int width = std::max(1, s.Bounds.Width()), height = std::max(1, s.Bounds.Height());
+        s.Backing = FPresenter.CreateBacking(width, height);
+
+        XSetWindowAttributes attrs{};
+        attrs.background_pixmap = s.Backing;
+        attrs.border_pixel = 0;
+        attrs.colormap = FConnection->TheColormap();
+        attrs.override_redirect = s.Managed() ? False : True;
+        attrs.save_under = s.Managed() ? False : True;
+        attrs.event_mask = EventMaskOf(s.Kind);
+        s.Win = XCreateWindow(Dpy(), FConnection->Root(), s.Bounds.Left, s.Bounds.Top,
+                              unsigned(width), unsigned(height), 0, FConnection->Depth(),
+                              InputOutput, FConnection->TheVisual(),
+                              CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect |
+                                  CWSaveUnder | CWEventMask,
+                              &attrs);
+        const X11Surface* owner = params.Owner ? Find(params.Owner) : nullptr;
+        SetInitialProperties(*FConnection, s.Win, params, owner ? owner->Win : None);
+        FSurfaces.push_back(s);
+        return s.Id;
+    }
+
+    void DestroySurface(SurfaceId id) override {
+        auto it = std::find_if(FSurfaces.begin(), FSurfaces.end(),
+                               [id](const X11Surface& s) { return s.Id == id; });
+        if (it == FSurfaces.end())
+            return;
+        if (!Lost()) {
+            ReleaseGrab(*it);
+            XDestroyWindow(Dpy(), it->Win);
+            XFreePixmap(Dpy(), it->Backing);
+            XFlush(Dpy());
+        }
+        if (FActive == id)
+            FActive = 0;
+        FSurfaces.erase(it);
+    }
+
+    void ShowSurface(SurfaceId id) override {
+        X11Surface* s = Find(id);
+        if (!s || s->Shown || Lost())
+            return;
+        s->Shown = true;
+        if (!s->Managed()) {
+            XMapRaised(Dpy(), s->Win);
+            if (s->Kind == SurfaceKind::PopupMenu)
+                Grab(*s);
+            XFlush(Dpy());
+            return;
+        }
+        // A withdrawn window's state is ours to write again; the manager dropped it on unmap.
+        SetStates(*FConnection, s->Win, WantedStates(*FConnection, s->Kind));
+        XMapRaised(Dpy(), s->Win);
+        XFlush(Dpy());
+    }
+
+    void HideSurface(SurfaceId id) override {
+        X11Surface* s = Find(id);
+        if (!s || !s->Shown || Lost())
+            return;
+        s->Shown = false;
+        ReleaseGrab(*s);
+        if (s->Managed())
+            XWithdrawWindow(Dpy(), s->Win, DefaultScreen(Dpy()));
+        else
+            XUnmapWindow(Dpy(), s->Win);
+        XFlush(Dpy());
+    }
+
+    void MoveSurface(SurfaceId id, raster::Rect bounds) override {
+        X11Surface* s = Find(id);
+        if (!s || s->Bounds == bounds)
+            return;
+        bool resized = bounds.Width() != s->Bounds.Width() || bounds.Height() != s->Bounds.Height();
+        raster::Rect old = s->Bounds;
+        s->Bounds = bounds;
+        if (Lost())
+            return;
+        if (!resized) {
+            XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
+            XFlush(Dpy());
+            return;
+        }
+        int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
+        // The pixels that still fit are carried over, so that the window does not flash.
+        Pixmap backing = FPresenter.CreateBacking(width, height);
+        XGCValues values{};
+        values.graphics_exposures = False;
+        GC gc = XCreateGC(Dpy(), backing, GCGraphicsExposures, &values);
+        XCopyArea(Dpy(), s->Backing, backing, gc, 0, 0, unsigned(std::max(1, old.Width())),
+                  unsigned(std::max(1, old.Height())), 0, 0);
+        XFreeGC(Dpy(), gc);
+        XFreePixmap(Dpy(), s->Backing);
+        s->Backing = backing;
+        XSetWindowBackgroundPixmap(Dpy(), s->Win, backing);
+        if (s->Managed())
+            SetFixedSize(*FConnection, s->Win, bounds);
+        XMoveResizeWindow(Dpy(), s->Win, bounds.Left, bounds.Top, unsigned(width),
+                          unsigned(height));
+        XFlush(Dpy());
+    }
+
+    void SetTitle(SurfaceId id, const std::string& title) override {
+        X11Surface* s = Find(id);
+        if (!s)
+            return;
+        s->Title = title;
+        if (!Lost()) {
+            SetNames(*FConnection, s->Win, s->Title, s->IconTitle);
+            XFlush(Dpy());
+        }
+    }
+
+    void RaiseSurface(SurfaceId id) override {
+        X11Surface* s = Find(id);
+        if (!s || Lost())
+            return;
+        XRaiseWindow(Dpy(), s->Win);
+        XFlush(Dpy());
+    }
+
+    void ActivateSurface(SurfaceId id) override {
+        if (X11Surface* s = Find(id))
+            Activate(*s, CurrentTime);
+    }
+
+    SurfaceId ActiveSurface() const override { return FActive; }
+
+    void Present(SurfaceId id, const raster::Surface& pixels, const raster::Rect& dirty) override {
+        X11Surface* s = Find(id);
+        if (!s || Lost())
+            return;
+        FPresenter.Present(s->Win, s->Backing, s->Size(), pixels, dirty);
+    }
+
+    bool BeginSystemMove(SurfaceId id, raster::Point screen) override {
+        X11Surface* s = Find(id);
+        if (!s || !s->Managed() || !s->Shown || Lost() ||
+            !FConnection->WmSupports(Atoms().NetWmMoveResize))
+            return false;
+        // The manager can only take the pointer once our implicit button grab is gone.
+        XUngrabPointer(Dpy(), CurrentTime);
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = s->Win;
+        e.xclient.message_type = Atoms().NetWmMoveResize;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = screen.X;
+        e.xclient.data.l[1] = screen.Y;
+        e.xclient.data.l[2] = 8; // move
+        e.xclient.data.l[3] = Button1;
+        e.xclient.data.l[4] = 1; // from an application
+        XSendEvent(Dpy(), FConnection->Root(), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(Dpy());
+        return true;
+    }
+
+    void SetIcon(SurfaceId id, const raster::Surface& icon) override {
+        X11Surface* s = Find(id);
+        if (!s || Lost())
+            return;
+        SetIconProperty(*FConnection, s->Win, icon);
+        XFlush(Dpy());
+    }
+
+    raster::Rect ScreenRect() const override { return FConnection->PrimaryMonitor(); }
+    raster::Rect WorkArea() const override { return FConnection->WorkArea(); }
+    int PaletteSize() const override { return FConnection->PaletteSize(); }
+    int BitsPerPixel() const override { return FConnection->Depth(); }
+    raster::Point PointerPosition() const override { return FConnection->PointerPosition(); }
+
+    Millis Now() const override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - FStart)
+            .count();
+    }
+
+    std::vector<InputEvent> Wait(std::optional<Millis> deadline) override {
+        std::vector<InputEvent> out;
+        for (;;) {
+            Drain(out);
+            if (!out.empty())
+                return out;
+            int timeout = -1;
+            if (deadline) {
+                Millis left = *deadline - Now();
+                if (left <= 0)
+                    return out;
+                timeout = int(std::min<Millis>(left, 1 << 30));
+            }
+            if (FConnection->WaitReadable(timeout))
+                return out; // woken: the caller has posted work of its own
+        }
+    }
+
+    void Wake() override { FConnection->Wake(); }
+
+private:
+    Display* Dpy() const { return FConnection->Dpy(); }
+    const X11Atoms& Atoms() const { return FConnection->Atoms(); }
+    bool Lost() const { return FConnection->IsLost(); }
+
+    X11Surface* Find(SurfaceId id) {
+        for (X11Surface& s : FSurfaces)
+            if (s.Id == id)
+                return &s;
+        return nullptr;
+    }
+    X11Surface* FindWindow(Window w) {
+        for (X11Surface& s : FSurfaces)
+            if (s.Win == w)
+                return &s;
+        return nullptr;
+    }
+
+    void Activate(X11Surface& s, Time time) {
+        if (!s.Managed() || !s.Shown || Lost())
+            return;
+        if (FConnection->WmSupports(Atoms().NetActiveWindow)) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = s.Win;
+            e.xclient.message_type = Atoms().NetActiveWindow;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 1; // from an application
+            e.xclient.data.l[1] = long(time);
+            e.xclient.data.l[2] = long(ActiveWindow());
+            XSendEvent(Dpy(), FConnection->Root(), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        } else {
+            XSetInputFocus(Dpy(), s.Win, RevertToParent, time);
+        }
+        XFlush(Dpy());
+    }
+
+    Window ActiveWindow() {
+        X11Surface* s = Find(FActive);
+        return s ? s->Win : None;
+    }
+
+    void Grab(X11Surface& s) {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        bool pointer = XGrabPointer(Dpy(), s.Win, True, mask, GrabModeAsync, GrabModeAsync, None,
+                                    None, CurrentTime) == GrabSuccess;
+        bool keyboard = XGrabKeyboard(Dpy(), s.Win, True, GrabModeAsync, GrabModeAsync,
+                                      CurrentTime) == GrabSuccess;
+        s.Grabbing = true;
+        // Another program holding a grab leaves the menu without clicks from outside; it still
+        // works by its own input, so this is worth a note, not a failure.
+        if (!pointer || !keyboard)
+            std::fprintf(stderr, "vantrel: the pop-up menu could not grab the %s\n",
+                         !pointer ? "pointer" : "keyboard");
+    }
+
+    void ReleaseGrab(X11Surface& s) {
+        if (!s.Grabbing)
+            return;
+        s.Grabbing = false;
+        XUngrabPointer(Dpy(), CurrentTime);
+        XUngrabKeyboard(Dpy(), CurrentTime);
+    }
+
+    void Drain(std::vector<InputEvent>& out) {
+        if (Lost()) {
+            ReportLost(out);
+            return;
+        }
+        while (XPending(Dpy()) > 0 && !Lost()) {
+            XEvent e;
+            XNextEvent(Dpy(), &e);
+            Handle(e, out);
+        }
+        if (Lost())
+            ReportLost(out);
+    }
+
+    void ReportLost(std::vector<InputEvent>& out) {
+        if (FLostReported)
+            return;
+        FLostReported = true;
+        InputEvent ev;
+        ev.EventType = InputEvent::Type::ConnectionLost;
+        out.push_back(ev);
+    }
+
+    void Handle(XEvent& e, std::vector<InputEvent>& out) {
+        if (e.type == MappingNotify) {
+            XRefreshKeyboardMapping(&e.xmapping);
+            return;
+        }
+        if (e.xany.window == FConnection->Root()) {
+            if (e.type == PropertyNotify && (e.xproperty.atom == Atoms().NetSupportingWmCheck ||
+                                             e.xproperty.atom == Atoms().NetSupported))
+                FConnection->RefreshWmSupport();
+            return;
+        }
+        X11Surface* s = FindWindow(e.xany.window);
+        if (!s)
+            return;
+        InputEvent ev;
+        ev.Surface = s->Id;
+        switch (e.type) {
+        case MotionNotify:
+            ev.EventType = InputEvent::Type::MouseMove;
+            ev.Position = {e.xmotion.x, e.xmotion.y};
+            ev.Screen = {e.xmotion.x_root, e.xmotion.y_root};
+            ev.Modifiers = ModifiersFromState(e.xmotion.state);
+            // Only the latest position of a burst of motion matters.
+            if (!out.empty() && out.back().EventType == InputEvent::Type::MouseMove &&
+                out.back().Surface == s->Id) {
+                out.back() = ev;
+                return;
+            }
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            Button button;
+            if (!ButtonOf(e.xbutton.button, button))
+                return;
+            bool down = e.type == ButtonPress;
+            ev.EventType = down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
+            ev.MouseButton = button;
+            ev.Position = {e.xbutton.x, e.xbutton.y};
+            ev.Screen = {e.xbutton.x_root, e.xbutton.y_root};
+            ev.Modifiers = ModifiersFromState(e.xbutton.state);
+            if (down)
+                ev.Modifiers |= ModifierOfButton(button);
+            else
+                ev.Modifiers &= ~ModifierOfButton(button);
+            // A click into a window activates it, with or without a window manager.
+            if (down && s->Managed() && FActive != s->Id)
+                Activate(*s, e.xbutton.time);
+            break;
+        }
+        case KeyPress:
+        case KeyRelease: {
+            char bytes[32];
+            KeySym produced = NoSymbol;
+            XLookupString(&e.xkey, bytes, sizeof bytes, &produced, nullptr);
+            KeySym unshifted = XLookupKeysym(&e.xkey, 0);
+            bool down = e.type == KeyPress;
+            ev.EventType = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            ev.Key = VirtualKeyFromKeySyms(unshifted, produced);
+            unsigned before = ModifiersFromState(e.xkey.state);
+            ev.Modifiers = down ? before | ModifierOfKey(ev.Key) : before & ~ModifierOfKey(ev.Key);
+            ev.Position = {e.xkey.x, e.xkey.y};
+            ev.Screen = {e.xkey.x_root, e.xkey.y_root};
+            if (down)
+                ev.Text = KeyText(produced, before);
+            break;
+        }
+        case FocusIn:
+        case FocusOut:
+            HandleFocus(*s, e.xfocus, out);
+            return;
+        case ClientMessage:
+            if (e.xclient.message_type != Atoms().WmProtocols || e.xclient.format != 32)
+                return;
+            if (Atom(e.xclient.data.l[0]) == Atoms().NetWmPing) {
+                // Answering the manager's ping keeps it from offering to kill us.
+                e.xclient.window = FConnection->Root();
+                XSendEvent(Dpy(), FConnection->Root(), False,
+                           SubstructureRedirectMask | SubstructureNotifyMask, &e);
+                return;
+            }
+            if (Atom(e.xclient.data.l[0]) != Atoms().WmDeleteWindow)
+                return;
+            ev.EventType = InputEvent::Type::Close;
+            break;
+        case ConfigureNotify: {
+            if (!s->Managed())
+                return;
+            raster::Point at{e.xconfigure.x, e.xconfigure.y};
+            // A real event of a reframed window is relative to the frame; the manager's
+            // synthetic one is in screen coordinates.
+            if (!e.xconfigure.send_event) {
+                Window child = None;
+                XTranslateCoordinates(Dpy(), s->Win, FConnection->Root(), 0, 0, &at.X, &at.Y,
+                                      &child);
+            }
+            if (at == raster::Point{s->Bounds.Left, s->Bounds.Top})
+                return;
+            s->Bounds = s->Bounds.Offset(at.X - s->Bounds.Left, at.Y - s->Bounds.Top);
+            ev.EventType = InputEvent::Type::Moved;
+            ev.Screen = at;
+            break;
+        }
+        case Expose:
+            // The window's background is its backing pixmap: the server has already restored
+            // the pixels. One event per burst tells the caller.
+            if (e.xexpose.count != 0)
+                return;
+            ev.EventType = ExposeEventType;
+            break;
+        case PropertyNotify:
+            if (e.xproperty.atom == Atoms().NetWmState && s->Kind == SurfaceKind::Topmost &&
+                s->Shown && e.xproperty.state == PropertyNewValue)
+                KeepAbove(*s);
+            return;
+        default:
+            return;
+        }
+        out.push_back(std::move(ev));
+    }
+
+    // Stay-on-top holds for the whole life of the window: if the manager drops the state, ask
+    // for it again.
+    void KeepAbove(X11Surface& s) {
+        if (!FConnection->HasWindowManager())
+            return;
+        auto states = GetCardinals(Dpy(), s.Win, Atoms().NetWmState, XA_ATOM);
+        if (std::find(states.begin(), states.end(), Atoms().NetWmStateAbove) == states.end())
+            RequestState(*FConnection, s.Win, Atoms().NetWmStateAbove);
+    }
+
+    void HandleFocus(X11Surface& s, const XFocusChangeEvent& f, std::vector<InputEvent>& out) {
+        // Grabs (our own pop-up menu's among them) move the keyboard for a while without
+        // changing which window is active.
+        if (f.mode == NotifyGrab || f.mode == NotifyUngrab || !s.Managed())
+            return;
+        if (f.detail == NotifyPointer || f.detail == NotifyPointerRoot ||
+            f.detail == NotifyDetailNone || f.detail == NotifyInferior)
+            return;
+        InputEvent ev;
+        if (f.type == FocusIn) {
+            if (FActive == s.Id)
+                return;
+            if (FActive) {
+                ev.EventType = InputEvent::Type::Deactivate;
+                ev.Surface = FActive;
+                out.push_back(ev);
+            }
+            FActive = s.Id;
+            ev.EventType = InputEvent::Type::Activate;
+            ev.Surface = s.Id;
+            out.push_back(ev);
+        } else if (FActive == s.Id) {
+            FActive = 0;
+            ev.EventType = InputEvent::Type::Deactivate;
+            ev.Surface = s.Id;
+            out.push_back(ev);
+        }
+    }
+
+    std::unique_ptr<X11Connection> FConnection;
+    X11Presenter FPresenter;
+    std::chrono::steady_clock::time_point FStart;
+    std::vector<X11Surface> FSurfaces;
+    SurfaceId FLastId = 0;
+    SurfaceId FActive = 0;
+    bool FLostReported = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> CreateX11Backend(std::string& error) {
+    auto connection = X11Connection::Open(error);
+    if (!connection)
+        return nullptr;
+    return std::make_unique<X11Backend>(std::move(connection));
+}
+
+} // namespace display

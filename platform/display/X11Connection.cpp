@@ -1,0 +1,283 @@
+#include "platform/display/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace display {
+
+namespace {
+
+// Protocol errors are faults of ours or of a window someone else destroyed; either way they must
+// be seen, not dropped.
+int ReportXError(Display* dpy, XErrorEvent* e) {
+    char text[256] = {};
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "vantrel: X error: %s (request %d.%d, resource 0x%lx)\n", text,
+                 e->request_code, e->minor_code, e->resourceid);
+    return 0;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+int ReportIoError(Display* dpy) {
+    std::fprintf(stderr, "vantrel: lost the connection to the X server %s\n", DisplayString(dpy));
+    return 0;
+}
+
+const char* const AtomNames[] = {
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "WM_STATE",
+    "WM_CLIENT_MACHINE",
+    "UTF8_STRING",
+    "_MOTIF_WM_HINTS",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME",
+    "_NET_WM_PID",
+    "_NET_WM_ICON",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_MOVERESIZE",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WORKAREA",
+    "_NET_CURRENT_DESKTOP",
+    "_NET_WM_PING",
+};
+static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom),
+              "one name per atom field");
+
+} // namespace
+
+std::vector<unsigned long> GetCardinals(Display* dpy, Window window, Atom property, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(dpy, window, property, 0, 1 << 16, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        actualType == type && format == 32 && data) {
+        auto* items = reinterpret_cast<unsigned long*>(data);
+        out.assign(items, items + count);
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
+std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        error = "cannot open the X display: DISPLAY is not set";
+        return nullptr;
+    }
+    XSetErrorHandler(ReportXError);
+    XSetIOErrorHandler(ReportIoError);
+
+    std::unique_ptr<X11Connection> c(new X11Connection);
+    c->FDisplay = XOpenDisplay(nullptr);
+    if (!c->FDisplay) {
+        error = std::string("cannot open the X display DISPLAY=") + name;
+        return nullptr;
+    }
+    XSetIOErrorExitHandler(c->FDisplay, &X11Connection::OnIoErrorExit, c.get());
+    c->FScreen = DefaultScreen(c->FDisplay);
+    c->FRoot = RootWindow(c->FDisplay, c->FScreen);
+    if (!c->ChooseVisual(error))
+        return nullptr;
+
+    XInternAtoms(c->FDisplay, const_cast<char**>(AtomNames),
+                 sizeof(AtomNames) / sizeof(AtomNames[0]), False,
+                 reinterpret_cast<Atom*>(&c->FAtoms));
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    c->FHasRandr15 = XRRQueryExtension(c->FDisplay, &eventBase, &errorBase) &&
+                     XRRQueryVersion(c->FDisplay, &major, &minor) &&
+                     (major > 1 || (major == 1 && minor >= 5));
+
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        error = "cannot create the wake-up pipe";
+        return nullptr;
+    }
+    c->FWakeRead = fds[0];
+    c->FWakeWrite = fds[1];
+
+    // Root property changes tell of a window manager coming or going and of a new work area.
+    XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask);
+    c->RefreshWmSupport();
+    return c;
+}
+
+X11Connection::~X11Connection() {
+    if (FDisplay) {
+        if (FOwnColormap && !FLost)
+            XFreeColormap(FDisplay, FColormap);
+        XCloseDisplay(FDisplay);
+    }
+    if (FWakeRead >= 0)
+        close(FWakeRead);
+    if (FWakeWrite >= 0)
+        close(FWakeWrite);
+}
+
+void X11Connection::OnIoErrorExit(Display*, void* self) {
+    static_cast<X11Connection*>(self)->FLost = true;
+}
+
+bool X11Connection::ChooseVisual(std::string& error) {
+    Visual* defaultVisual = DefaultVisual(FDisplay, FScreen);
+    XVisualInfo tmpl{};
+    tmpl.visualid = XVisualIDFromVisual(defaultVisual);
+    int n = 0;
+    if (XVisualInfo* info = XGetVisualInfo(FDisplay, VisualIDMask, &tmpl, &n)) {
+        int cls = info->c_class;
+        if (cls == PseudoColor || cls == GrayScale || cls == StaticColor || cls == StaticGray)
+            FPaletteSize = info->colormap_size;
+        XFree(info);
+    }
+
+    // The default visual when it fits (no colormap of our own), else any 24-bit, then 32-bit one.
+    XVisualInfo found{};
+    for (int depth : {24, 32}) {
+        if (DefaultDepth(FDisplay, FScreen) == depth &&
+            XMatchVisualInfo(FDisplay, FScreen, depth, TrueColor, &found) &&
+            found.visual == defaultVisual) {
+            FVisual = defaultVisual;
+            FDepth = depth;
+            FColormap = DefaultColormap(FDisplay, FScreen);
+            return true;
+        }
+    }
+    for (int depth : {24, 32}) {
+        if (XMatchVisualInfo(FDisplay, FScreen, depth, TrueColor, &found)) {
+            FVisual = found.visual;
+            FDepth = depth;
+            FColormap = XCreateColormap(FDisplay, FRoot, FVisual, AllocNone);
+            FOwnColormap = true;
+            return true;
+        }
+    }
+    error = std::string("the X display ") + DisplayString(FDisplay) +
+            " has no 24- or 32-bit TrueColor visual";
+    return false;
+}
+
+void X11Connection::RefreshWmSupport() {
+    FWmCheckWindow = None;
+    FWmSupported.clear();
+    if (FLost)
+        return;
+    auto check = GetCardinals(FDisplay, FRoot, FAtoms.NetSupportingWmCheck, XA_WINDOW);
+    if (check.empty())
+        return;
+    // The check window of a manager that has gone is destroyed: asking it fails with BadWindow,
+    // which is expected here and must not be reported as a fault.
+    XSync(FDisplay, False);
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    auto self = GetCardinals(FDisplay, check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW);
+    XSync(FDisplay, False);
+    XSetErrorHandler(previous);
+    if (self.empty() || self[0] != check[0])
+        return;
+    FWmCheckWindow = check[0];
+    auto supported = GetCardinals(FDisplay, FRoot, FAtoms.NetSupported, XA_ATOM);
+    FWmSupported.assign(supported.begin(), supported.end());
+}
+
+bool X11Connection::WmSupports(Atom atom) const {
+    return FWmCheckWindow != None &&
+           std::find(FWmSupported.begin(), FWmSupported.end(), atom) != FWmSupported.end();
+}
+
+raster::Rect X11Connection::PrimaryMonitor() const {
+    raster::Rect whole{0, 0, DisplayWidth(FDisplay, FScreen), DisplayHeight(FDisplay, FScreen)};
+    if (FLost || !FHasRandr15)
+        return whole;
+    int n = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(FDisplay, FRoot, True, &n);
+    if (!monitors)
+        return whole;
+    raster::Rect out = whole;
+    if (n > 0) {
+        const XRRMonitorInfo* chosen = &monitors[0];
+        for (int i = 0; i < n; ++i)
+            if (monitors[i].primary)
+                chosen = &monitors[i];
+        raster::Rect r =
+            raster::Rect::FromSize(chosen->x, chosen->y, chosen->width, chosen->height);
+        if (!r.IsEmpty())
+            out = r;
+    }
+    XRRFreeMonitors(monitors);
+    return out;
+}
+
+raster::Rect X11Connection::WorkArea() const {
+    raster::Rect monitor = PrimaryMonitor();
+    if (FLost)
+        return monitor;
+    auto areas = GetCardinals(FDisplay, FRoot, FAtoms.NetWorkArea, XA_CARDINAL);
+    if (areas.size() < 4)
+        return monitor;
+    std::size_t desktop = 0;
+    auto current = GetCardinals(FDisplay, FRoot, FAtoms.NetCurrentDesktop, XA_CARDINAL);
+    if (!current.empty() && (current[0] + 1) * 4 <= areas.size())
+        desktop = current[0];
+    const unsigned long* a = &areas[desktop * 4];
+    raster::Rect published = raster::Rect::FromSize(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
+    raster::Rect both = published.Intersect(monitor);
+    // A work area on another monitor says nothing about this one.
+    return both.IsEmpty() ? monitor : both;
+}
+
+raster::Point X11Connection::PointerPosition() const {
+    if (FLost)
+        return {};
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    XQueryPointer(FDisplay, FRoot, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    return {rootX, rootY};
+}
+
+bool X11Connection::WaitReadable(int timeoutMs) {
+    pollfd fds[2] = {{FWakeRead, POLLIN, 0}, {FLost ? -1 : ConnectionNumber(FDisplay), POLLIN, 0}};
+    int r = 0;
+    do
+        r = poll(fds, 2, timeoutMs);
+    while (r < 0 && errno == EINTR);
+    if (r <= 0 || !(fds[0].revents & POLLIN))
+        return false;
+    char buffer[64];
+    while (read(FWakeRead, buffer, sizeof buffer) > 0) {
+    }
+    return true;
+}
+
+void X11Connection::Wake() {
+    char byte = 1;
+    // A full pipe already holds a wake-up; nothing is lost by dropping this one.
+    [[maybe_unused]] ssize_t n = write(FWakeWrite, &byte, 1);
+}
+
+} // namespace display

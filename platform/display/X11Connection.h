@@ -1,0 +1,88 @@
+#pragma once
+// One connection to the X server: the display, its TrueColor visual, the atoms we use, what the
+// window manager supports, the screen geometry, and the wait point (the connection's fd and a
+// self-pipe for wake-ups). Xlib types stay inside the display layer.
+#include "platform/raster/Geometry.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace display {
+
+// Atoms interned once at start (one round trip for all).
+struct X11Atoms {
+    Atom WmProtocols, WmDeleteWindow, WmState, WmClientMachine;
+    Atom Utf8String, MotifWmHints;
+    Atom NetSupported, NetSupportingWmCheck, NetWmName, NetWmIconName, NetWmPid, NetWmIcon;
+    Atom NetWmState, NetWmStateAbove, NetWmStateModal;
+    Atom NetWmWindowType, NetWmWindowTypeNormal, NetWmWindowTypeDialog, NetWmWindowTypePopupMenu,
+        NetWmWindowTypeTooltip;
+    Atom NetWmMoveResize, NetActiveWindow, NetWorkArea, NetCurrentDesktop, NetWmPing;
+};
+
+class X11Connection {
+public:
+    // Opens the display named by DISPLAY; nullptr and a message naming DISPLAY when it cannot.
+    static std::unique_ptr<X11Connection> Open(std::string& error);
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    Display* Dpy() const { return FDisplay; }
+    Window Root() const { return FRoot; }
+    Visual* TheVisual() const { return FVisual; }
+    int Depth() const { return FDepth; }
+    Colormap TheColormap() const { return FColormap; }
+    int PaletteSize() const { return FPaletteSize; }
+    const X11Atoms& Atoms() const { return FAtoms; }
+
+    // Once the server is gone every Xlib call is skipped; the flag is set by the I/O error exit
+    // handler so that Xlib does not end the process.
+    bool IsLost() const { return FLost; }
+
+    // Whether the window manager (if one runs) announces `atom` in _NET_SUPPORTED. Re-read when
+    // the root's properties change, so a window manager started later is seen.
+    bool WmSupports(Atom atom) const;
+    bool HasWindowManager() const { return FWmCheckWindow != None; }
+    void RefreshWmSupport();
+
+    raster::Rect PrimaryMonitor() const;
+    raster::Rect WorkArea() const;
+    raster::Point PointerPosition() const;
+
+    // Blocks until the connection has input, Wake() was called, or `timeoutMs` passed
+    // (negative: no timeout). Returns true when woken through the self-pipe.
+    bool WaitReadable(int timeoutMs);
+    void Wake();
+
+private:
+    X11Connection() = default;
+    bool ChooseVisual(std::string& error);
+    static void OnIoErrorExit(Display* display, void* self);
+
+    Display* FDisplay = nullptr;
+    int FScreen = 0;
+    Window FRoot = None;
+    Visual* FVisual = nullptr;
+    int FDepth = 0;
+    Colormap FColormap = None;
+    bool FOwnColormap = false;
+    int FPaletteSize = 0;
+    bool FHasRandr15 = false;
+    X11Atoms FAtoms{};
+    Window FWmCheckWindow = None;
+    std::vector<Atom> FWmSupported;
+    int FWakeRead = -1;
+    int FWakeWrite = -1;
+    bool FLost = false;
+};
+
+// Reads a property of 32-bit items (Xlib hands them as longs); empty when absent or of another
+// type.
+std::vector<unsigned long> GetCardinals(Display* dpy, Window window, Atom property, Atom type);
+
+} // namespace display

@@ -1,0 +1,119 @@
+#include "platform/display/X11Presenter.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+namespace display {
+
+namespace {
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+XImage ImageHeader(const X11Connection& c, int width, int height, const raster::Pixel* data) {
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = const_cast<char*>(reinterpret_cast<const char*>(data)); // only read by Xlib
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    image.byte_order = MSBFirst;
+#else
+    image.byte_order = LSBFirst;
+#endif
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = c.Depth();
+    image.bytes_per_line = width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = c.TheVisual()->red_mask;
+    image.green_mask = c.TheVisual()->green_mask;
+    image.blue_mask = c.TheVisual()->blue_mask;
+    XInitImage(&image); // fills in the function table; allocates nothing
+    return image;
+}
+
+} // namespace
+
+X11Presenter::X11Presenter(const X11Connection& connection) : FConnection(connection) {
+    Display* dpy = FConnection.Dpy();
+    Pixmap probe = XCreatePixmap(dpy, FConnection.Root(), 1, 1, unsigned(FConnection.Depth()));
+    XGCValues values{};
+    values.graphics_exposures = False; // copies from our pixmaps never need NoExpose events
+    FGc = XCreateGC(dpy, probe, GCGraphicsExposures, &values);
+    XFreePixmap(dpy, probe);
+
+    const Visual* v = FConnection.TheVisual();
+    FDirect = FConnection.Depth() == 24 && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
+              v->blue_mask == 0xFF;
+    FRedShift = ShiftOf(v->red_mask);
+    FGreenShift = ShiftOf(v->green_mask);
+    FBlueShift = ShiftOf(v->blue_mask);
+    if (FConnection.Depth() == 32)
+        FOpaque = 0xFFFFFFFFUL & ~(v->red_mask | v->green_mask | v->blue_mask);
+}
+
+X11Presenter::~X11Presenter() {
+    if (FGc && !FConnection.IsLost())
+        XFreeGC(FConnection.Dpy(), FGc);
+}
+
+Pixmap X11Presenter::CreateBacking(int width, int height) {
+    Display* dpy = FConnection.Dpy();
+    Pixmap pixmap = XCreatePixmap(dpy, FConnection.Root(), unsigned(std::max(1, width)),
+                                  unsigned(std::max(1, height)), unsigned(FConnection.Depth()));
+    XColor face{};
+    face.red = face.green = face.blue = 0xC0C0;
+    XSetForeground(dpy, FGc, XAllocColor(dpy, FConnection.TheColormap(), &face) ? face.pixel : 0);
+    XFillRectangle(dpy, pixmap, FGc, 0, 0, unsigned(std::max(1, width)),
+                   unsigned(std::max(1, height)));
+    return pixmap;
+}
+
+void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSize,
+                           const raster::Surface& pixels, raster::Rect dirty) {
+    raster::Rect r = dirty.Intersect(pixels.Bounds()).Intersect(backingSize);
+    if (r.IsEmpty())
+        return;
+    Display* dpy = FConnection.Dpy();
+    if (FDirect) {
+        XImage image = ImageHeader(FConnection, pixels.Width(), pixels.Height(), pixels.Row(0));
+        XPutImage(dpy, backing, FGc, &image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
+                  unsigned(r.Height()));
+    } else {
+        std::size_t need = std::size_t(r.Width()) * r.Height();
+        if (FScratch.size() < need)
+            FScratch.resize(need);
+        raster::Pixel* out = FScratch.data();
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const raster::Pixel* row = pixels.Row(y);
+            for (int x = r.Left; x < r.Right; ++x) {
+                raster::Pixel p = row[x];
+                *out++ =
+                    raster::Pixel(FOpaque | (((p >> 16) & 0xFF) << FRedShift) |
+                                  (((p >> 8) & 0xFF) << FGreenShift) | ((p & 0xFF) << FBlueShift));
+            }
+        }
+        XImage image = ImageHeader(FConnection, r.Width(), r.Height(), FScratch.data());
+        XPutImage(dpy, backing, FGc, &image, 0, 0, r.Left, r.Top, unsigned(r.Width()),
+                  unsigned(r.Height()));
+    }
+    Repaint(window, backing, r);
+}
+
+void X11Presenter::Repaint(Window window, Pixmap backing, raster::Rect area) {
+    if (area.IsEmpty())
+        return;
+    XCopyArea(FConnection.Dpy(), backing, window, FGc, area.Left, area.Top, unsigned(area.Width()),
+              unsigned(area.Height()), area.Left, area.Top);
+}
+
+} // namespace display

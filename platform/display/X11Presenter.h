@@ -1,0 +1,41 @@
+#pragma once
+// Showing retained pixels in X windows. Each window has a server-side copy of its pixels (a pixmap,
+// also its background), so the server itself restores what another window uncovers, and a
+// present sends only the dirty rectangle: XPutImage into the pixmap, then a copy to the window.
+#include "platform/display/X11Connection.h"
+#include "platform/raster/Surface.h"
+
+#include <vector>
+
+namespace display {
+
+class X11Presenter {
+public:
+    explicit X11Presenter(const X11Connection& connection);
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // A backing pixmap for a window of this size, filled with the button face until presented.
+    Pixmap CreateBacking(int width, int height);
+
+    // Sends `dirty` (surface coordinates, clipped to the surface and to `backingSize`) of `pixels`
+    // into `backing` and onto `window`.
+    void Present(Window window, Pixmap backing, raster::Rect backingSize,
+                 const raster::Surface& pixels, raster::Rect dirty);
+
+    // Copies part of the backing to the window again.
+    void Repaint(Window window, Pixmap backing, raster::Rect area);
+
+private:
+    const X11Connection& FConnection;
+    GC FGc = nullptr;
+    // When the visual's channels match our pixels, images point straight at the surface;
+    // otherwise rows are converted into this buffer, which only ever grows.
+    bool FDirect = true;
+    int FRedShift = 16, FGreenShift = 8, FBlueShift = 0;
+    unsigned long FOpaque = 0; // alpha bits of a 32-bit visual
+    std::vector<raster::Pixel> FScratch;
+};
+
+} // namespace display

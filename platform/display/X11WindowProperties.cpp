@@ -1,0 +1,179 @@
+#include "platform/display/X11WindowProperties.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <climits>
+#include <unistd.h>
+
+namespace display {
+
+namespace {
+
+void SetUtf8(const X11Connection& c, Window window, Atom property, const std::string& text) {
+    XChangeProperty(c.Dpy(), window, property, c.Atoms().Utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+}
+
+void SetLatin1(const X11Connection& c, Window window, Atom property, const std::string& text) {
+    std::string latin1 = Utf8ToLatin1(text);
+    XChangeProperty(c.Dpy(), window, property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
+}
+
+void SetAtoms(const X11Connection& c, Window window, Atom property,
+              const std::vector<Atom>& atoms) {
+    XChangeProperty(c.Dpy(), window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+}
+
+Atom WindowType(const X11Connection& c, SurfaceKind kind) {
+    switch (kind) {
+    case SurfaceKind::Dialog:
+        return c.Atoms().NetWmWindowTypeDialog;
+    case SurfaceKind::PopupMenu:
+        return c.Atoms().NetWmWindowTypePopupMenu;
+    case SurfaceKind::Hint:
+        return c.Atoms().NetWmWindowTypeTooltip;
+    case SurfaceKind::Normal:
+    case SurfaceKind::Topmost:
+        break;
+    }
+    return c.Atoms().NetWmWindowTypeNormal;
+}
+
+} // namespace
+
+std::string Utf8ToLatin1(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (int k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!whole) { // a stray byte stands for itself no longer: it is not text
+            out += '?';
+            ++i;
+            continue;
+        }
+        unsigned cp = length == 1 ? b : b & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out += cp <= 0xFF ? char(cp) : '?';
+        i += length;
+    }
+    return out;
+}
+
+void SetNames(const X11Connection& c, Window window, const std::string& title,
+              const std::string& iconTitle) {
+    const std::string& icon = iconTitle.empty() ? title : iconTitle;
+    SetLatin1(c, window, XA_WM_NAME, title);
+    SetUtf8(c, window, c.Atoms().NetWmName, title);
+    SetLatin1(c, window, XA_WM_ICON_NAME, icon);
+    SetUtf8(c, window, c.Atoms().NetWmIconName, icon);
+}
+
+void SetFixedSize(const X11Connection& c, Window window, const raster::Rect& bounds) {
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
+    hints.x = bounds.Left;
+    hints.y = bounds.Top;
+    hints.width = hints.min_width = hints.max_width = std::max(1, bounds.Width());
+    hints.height = hints.min_height = hints.max_height = std::max(1, bounds.Height());
+    hints.win_gravity = StaticGravity;
+    XSetWMNormalHints(c.Dpy(), window, &hints);
+}
+
+std::vector<Atom> WantedStates(const X11Connection& c, SurfaceKind kind) {
+    switch (kind) {
+    case SurfaceKind::Topmost:
+        return {c.Atoms().NetWmStateAbove};
+    case SurfaceKind::Dialog:
+        return {c.Atoms().NetWmStateModal};
+    default:
+        return {};
+    }
+}
+
+void SetStates(const X11Connection& c, Window window, const std::vector<Atom>& states) {
+    SetAtoms(c, window, c.Atoms().NetWmState, states);
+}
+
+void RequestState(const X11Connection& c, Window window, Atom state) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = c.Atoms().NetWmState;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1; // add
+    e.xclient.data.l[1] = long(state);
+    e.xclient.data.l[3] = 1; // from an application
+    XSendEvent(c.Dpy(), c.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void SetInitialProperties(const X11Connection& c, Window window, const SurfaceParams& params,
+                          Window owner) {
+    Display* dpy = c.Dpy();
+    const X11Atoms& a = c.Atoms();
+
+    XClassHint classHint{const_cast<char*>("vantrel"), const_cast<char*>("Vantrel")};
+    XSetClassHint(dpy, window, &classHint);
+
+    // _NET_WM_PID means something only together with the machine it runs on.
+    long pid = getpid();
+    XChangeProperty(dpy, window, a.NetWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        SetLatin1(c, window, a.WmClientMachine, host);
+
+    SetNames(c, window, params.Title, params.IconTitle);
+    SetAtoms(c, window, a.NetWmWindowType, {WindowType(c, params.Kind)});
+
+    bool managed = params.Kind != SurfaceKind::PopupMenu && params.Kind != SurfaceKind::Hint;
+    if (!managed)
+        return;
+
+    SetFixedSize(c, window, params.Bounds);
+    Atom protocols[] = {a.WmDeleteWindow, a.NetWmPing};
+    XSetWMProtocols(dpy, window, protocols, 2);
+
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = NormalState;
+    XSetWMHints(dpy, window, &wmHints);
+
+    // No decoration (our code draws the frame); the manager may move and close, nothing else.
+    enum : long { FunctionsFlag = 1, DecorationsFlag = 2, FuncMove = 4, FuncClose = 32 };
+    long motif[5] = {FunctionsFlag | DecorationsFlag, FuncMove | FuncClose, 0, 0, 0};
+    XChangeProperty(dpy, window, a.MotifWmHints, a.MotifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+
+    if (owner != None)
+        XSetTransientForHint(dpy, window, owner);
+    SetStates(c, window, WantedStates(c, params.Kind));
+}
+
+void SetIconProperty(const X11Connection& c, Window window, const raster::Surface& icon) {
+    if (icon.IsEmpty()) {
+        XDeleteProperty(c.Dpy(), window, c.Atoms().NetWmIcon);
+        return;
+    }
+    // Format-32 property data is passed as longs whatever their width.
+    std::vector<unsigned long> data;
+    data.reserve(2 + std::size_t(icon.Width()) * icon.Height());
+    data.push_back(static_cast<unsigned long>(icon.Width()));
+    data.push_back(static_cast<unsigned long>(icon.Height()));
+    for (int y = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x)
+            data.push_back(0xFF000000UL | (icon.At(x, y) & 0xFFFFFFUL));
+    XChangeProperty(c.Dpy(), window, c.Atoms().NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+}
+
+} // namespace display
