@@ -1,0 +1,144 @@
+// Opening the display, and what the backend reads of the screen.
+#include "X11TestServer.h"
+#include "platform/display/X11Backend.h"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <sys/stat.h>
+
+using x11test::TestServer;
+
+namespace {
+
+// A display number nobody serves.
+std::string UnusedDisplay() {
+    for (int n = 4242;; ++n) {
+        struct stat st;
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
+            return ":" + std::to_string(n);
+    }
+}
+
+TEST(X11Start, FailsWithAMessageNamingTheDisplay) {
+    struct Case {
+        const char* What;
+        std::optional<std::string> Display; // nullopt: DISPLAY unset
+        std::string Expected;               // part of the message
+    };
+    std::string unused = UnusedDisplay();
+    const Case cases[] = {
+        {"unset", std::nullopt, "DISPLAY"},
+        {"empty", std::string(), "DISPLAY"},
+        {"no server", unused, "DISPLAY=" + unused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Display)
+            setenv("DISPLAY", c.Display->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        std::string error;
+        EXPECT_EQ(display::CreateX11Backend(error), nullptr);
+        EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+    }
+}
+
+TEST(X11Start, RefusesADisplayWithoutTrueColor) {
+    TestServer server(8);
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    EXPECT_EQ(display::CreateX11Backend(error), nullptr);
+    EXPECT_NE(error.find("TrueColor"), std::string::npos) << error;
+    EXPECT_NE(error.find(server.Name()), std::string::npos) << error;
+}
+
+TEST(X11Start, TrueColorDisplayHasNoPalette) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->PaletteSize(), 0);
+    EXPECT_EQ(backend->BitsPerPixel(), 24);
+}
+
+// The screen is the primary monitor; the work area is what the window manager publishes,
+// cut to that monitor.
+TEST(X11Start, ScreenRectAndWorkArea) {
+    struct Case {
+        const char* What;
+        std::optional<raster::Rect> Monitor;  // a RandR monitor to set up as primary
+        std::vector<unsigned long> WorkAreas; // _NET_WORKAREA, empty: none published
+        unsigned long CurrentDesktop;
+        raster::Rect Screen, Work;
+    };
+    const Case cases[] = {
+        {"whole screen", std::nullopt, {}, 0, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"panel at the bottom",
+         std::nullopt,
+         {0, 0, 1024, 740},
+         0,
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 740}},
+        {"current desktop's area",
+         std::nullopt,
+         {0, 0, 1024, 740, 0, 30, 1024, 738},
+         1,
+         {0, 0, 1024, 768},
+         {0, 30, 1024, 768}},
+        {"right half is the primary monitor",
+         raster::Rect{512, 0, 1024, 768},
+         {0, 0, 1024, 740},
+         0,
+         {512, 0, 1024, 768},
+         {512, 0, 1024, 740}},
+        {"work area elsewhere",
+         raster::Rect{512, 0, 1024, 768},
+         {0, 0, 400, 740},
+         0,
+         {512, 0, 1024, 768},
+         {512, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TestServer server;
+        if (!server.Ready())
+            GTEST_SKIP() << "Xvfb is not available";
+        Display* peer = server.Peer();
+        if (c.Monitor) {
+            XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
+            m->name = server.Intern("TEST-PRIMARY");
+            m->primary = True;
+            m->x = c.Monitor->Left;
+            m->y = c.Monitor->Top;
+            m->width = c.Monitor->Width();
+            m->height = c.Monitor->Height();
+            m->mwidth = m->width / 4;
+            m->mheight = m->height / 4;
+            XRRSetMonitor(peer, server.Root(), m);
+            XFree(m);
+        }
+        if (!c.WorkAreas.empty()) {
+            XChangeProperty(peer, server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                            PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.WorkAreas.data()),
+                            int(c.WorkAreas.size()));
+            XChangeProperty(peer, server.Root(), server.Intern("_NET_CURRENT_DESKTOP"), XA_CARDINAL,
+                            32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&c.CurrentDesktop), 1);
+        }
+        XSync(peer, False);
+
+        std::string error;
+        auto backend = display::CreateX11Backend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        EXPECT_EQ(backend->ScreenRect(), c.Screen);
+        EXPECT_EQ(backend->WorkArea(), c.Work);
+    }
+}
+
+} // namespace

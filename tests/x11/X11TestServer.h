@@ -1,0 +1,295 @@
+#pragma once
+// A private X server for one test: Xvfb on a display number it picks itself (-displayfd),
+// optionally openbox on it, a second connection to look at the screen with, and the external
+// tools (xdotool) run against it. Never the developer's display: DISPLAY is set to ours.
+#include "platform/display/Backend.h"
+
+#include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) would break it
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace x11test {
+
+inline bool HaveProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Starts a program with stdout and stderr sent to /dev/null; returns its pid.
+inline pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (keepFd >= 0)
+            fcntl(keepFd, F_SETFD, 0);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Polls `done` until it holds or a generous limit passes; the limit only keeps a broken test
+// from hanging, it asserts nothing about speed.
+inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class TestServer {
+public:
+    // `depth` of the screen; `windowManager` starts openbox and waits until it manages the screen.
+    explicit TestServer(int depth = 24, bool windowManager = false) {
+        if (!HaveProgram("Xvfb"))
+            return;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        FServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         "1024x768x" + std::to_string(depth), "-nolisten", "tcp", "-noreset"},
+                        fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;
+        FName = ":" + number;
+        setenv("DISPLAY", FName.c_str(), 1);
+        FPeer = XOpenDisplay(FName.c_str());
+        if (!FPeer)
+            return;
+        if (windowManager) {
+            if (!HaveProgram("openbox"))
+                return;
+            FWm = Spawn({"openbox", "--sm-disable"});
+            Atom check = XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False);
+            if (!WaitFor([&] { return !Cardinals(Root(), check, XA_WINDOW).empty(); }))
+                return;
+        }
+        FReady = true;
+    }
+
+    ~TestServer() {
+        if (FPeer)
+            XCloseDisplay(FPeer);
+        StopProcess(FWm);
+        StopProcess(FServer);
+    }
+
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    bool Ready() const { return FReady; }
+    const std::string& Name() const { return FName; }
+    Display* Peer() const { return FPeer; }
+    Window Root() const { return DefaultRootWindow(FPeer); }
+    Atom Intern(const char* name) const { return XInternAtom(FPeer, name, False); }
+
+    // Kills the server while clients are connected, as a crash would.
+    void Kill() {
+        if (FPeer) {
+            // Our own peer connection goes down too; it must not end the test process.
+            XSetIOErrorExitHandler(
+                FPeer, [](Display*, void*) {}, nullptr);
+        }
+        StopProcess(FWm);
+        if (FServer > 0) {
+            kill(FServer, SIGKILL);
+            waitpid(FServer, nullptr, 0);
+            FServer = -1;
+        }
+    }
+
+    // Runs a tool against this display and waits for it; returns its exit status.
+    int Run(std::vector<std::string> args) const {
+        pid_t pid = Spawn(args);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<unsigned long> Cardinals(Window w, Atom property, Atom type) const {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> out;
+        if (XGetWindowProperty(FPeer, w, property, 0, 1 << 20, False, type, &actual, &format,
+                               &count, &after, &data) == Success &&
+            actual == type && format == 32 && data) {
+            auto* items = reinterpret_cast<unsigned long*>(data);
+            out.assign(items, items + count);
+        }
+        if (data)
+            XFree(data);
+        return out;
+    }
+
+    // A text property as its bytes, with the type it was stored as.
+    std::string Text(Window w, const char* property, Atom* typeOut = nullptr) const {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string out;
+        if (XGetWindowProperty(FPeer, w, Intern(property), 0, 1 << 16, False, AnyPropertyType,
+                               &actual, &format, &count, &after, &data) == Success &&
+            format == 8 && data)
+            out.assign(reinterpret_cast<char*>(data), count);
+        if (data)
+            XFree(data);
+        if (typeOut)
+            *typeOut = actual;
+        return out;
+    }
+
+    // The client window named `name` (WM_NAME), wherever a manager has put it; None if absent.
+    Window FindWindow(const std::string& name) const { return Search(Root(), name); }
+
+    bool WaitForWindow(const std::string& name, Window& out) const {
+        return WaitFor([&] { return (out = FindWindow(name)) != None; });
+    }
+
+    // The window's top-left on the screen and its size.
+    raster::Rect Geometry(Window w) const {
+        Window root = None, child = None;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        XGetGeometry(FPeer, w, &root, &x, &y, &width, &height, &border, &depth);
+        XTranslateCoordinates(FPeer, w, Root(), 0, 0, &x, &y, &child);
+        return raster::Rect::FromSize(x, y, int(width), int(height));
+    }
+
+    bool Viewable(Window w) const {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(FPeer, w, &a) && a.map_state == IsViewable;
+    }
+
+    // Screen pixels as 0xRRGGBB.
+    std::vector<unsigned> Pixels(raster::Rect r) const {
+        std::vector<unsigned> out;
+        XImage* image = XGetImage(FPeer, Root(), r.Left, r.Top, unsigned(r.Width()),
+                                  unsigned(r.Height()), AllPlanes, ZPixmap);
+        if (!image)
+            return out;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
+                out.push_back(unsigned(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return out;
+    }
+
+    // A plain window of another program, mapped at `r`.
+    Window CreateForeignWindow(raster::Rect r, const char* name) const {
+        Window w = XCreateSimpleWindow(FPeer, Root(), r.Left, r.Top, unsigned(r.Width()),
+                                       unsigned(r.Height()), 0, 0, 0x123456);
+        XStoreName(FPeer, w, name);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = r.Left;
+        hints.y = r.Top;
+        hints.width = r.Width();
+        hints.height = r.Height();
+        XSetWMNormalHints(FPeer, w, &hints);
+        XMapRaised(FPeer, w);
+        XSync(FPeer, False);
+        return w;
+    }
+
+private:
+    Window Search(Window w, const std::string& name) const {
+        char* found = nullptr;
+        if (XFetchName(FPeer, w, &found) && found) {
+            bool same = name == found;
+            XFree(found);
+            if (same)
+                return w;
+        }
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        Window result = None;
+        if (XQueryTree(FPeer, w, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && result == None; ++i)
+                result = Search(children[i], name);
+            if (children)
+                XFree(children);
+        }
+        return result;
+    }
+
+    static void StopProcess(pid_t& pid) {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t FServer = -1;
+    pid_t FWm = -1;
+    std::string FName;
+    Display* FPeer = nullptr;
+    bool FReady = false;
+};
+
+// Collects a backend's events until `done` holds for what has arrived (or a generous limit).
+inline std::vector<display::InputEvent>
+Collect(display::Backend& backend,
+        const std::function<bool(const std::vector<display::InputEvent>&)>& done,
+        int limitMs = 5000) {
+    std::vector<display::InputEvent> all;
+    display::Millis until = backend.Now() + limitMs;
+    while (!done(all) && backend.Now() < until) {
+        for (auto& e : backend.Wait(std::min(until, backend.Now() + 50)))
+            all.push_back(std::move(e));
+    }
+    return all;
+}
+
+inline bool Has(const std::vector<display::InputEvent>& events, display::InputEvent::Type type,
+                display::SurfaceId id = 0) {
+    for (const auto& e : events)
+        if (e.EventType == type && (id == 0 || e.Surface == id))
+            return true;
+    return false;
+}
+
+} // namespace x11test
