@@ -11,23 +11,23 @@
 namespace raster {
 
 struct FontRequest {
-    std::string Face;  // "System", "MS Sans Serif", "DejaVu Sans", ...: matched to an installed face
-    int Height = 0;    // < 0: em height in pixels; > 0: cell height (ascent + descent); 0: default
-    int Weight = 400;  // 400 normal, 700 bold
+    std::string Face; // "System", "MS Sans Serif", "DejaVu Sans", ...: matched to an installed face
+    int Height = 0;   // < 0: em height in pixels; > 0: cell height (ascent + descent); 0: default
+    int Weight = 400; // 400 normal, 700 bold
     bool Italic = false;
     friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
 // Metrics in the platform's sense.
 struct FontMetrics {
-    int Height = 0;          // Ascent + Descent
+    int Height = 0; // Ascent + Descent
     int Ascent = 0;
     int Descent = 0;
     int InternalLeading = 0; // Height - em height
     int ExternalLeading = 0;
     int AveCharWidth = 0;
     int MaxCharWidth = 0;
-    int UnderlinePosition = 1;  // pixels below the baseline
+    int UnderlinePosition = 1; // pixels below the baseline
     int UnderlineThickness = 1;
 };
 
@@ -63,6 +63,9 @@ std::unique_ptr<FontEngine> CreateFreeTypeEngine();
 
 // A synthetic engine for tests: every face has these exact metrics and every glyph is a
 // solid box of Advance x (Ascent) pixels with a one-pixel gap on its right, whatever the request.
+// The request is ignored entirely (face, weight, slant and Height): the spec fixes everything,
+// Height = Ascent + Descent and AveCharWidth = MaxCharWidth = Advance. The box sits on the
+// baseline (BearingX 0, BearingY Ascent); the space is blank with the same advance.
 struct FixedFaceSpec {
     int Ascent = 12;
     int Descent = 3;

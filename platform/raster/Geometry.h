@@ -22,9 +22,12 @@ struct Rect {
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-    bool Contains(Point p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+    bool Contains(Point p) const {
+        return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+    }
     bool Contains(const Rect& r) const {
-        return r.IsEmpty() || (r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom);
+        return r.IsEmpty() ||
+               (r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom);
     }
     Rect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     // The common part; an empty rectangle when they do not overlap.

@@ -1,0 +1,34 @@
+#include "platform/raster/Surface.h"
+
+namespace raster {
+
+Surface::Surface(int width, int height, Pixel fill) {
+    Resize(width, height, fill);
+}
+
+void Surface::Resize(int width, int height, Pixel fill) {
+    if (width <= 0 || height <= 0) {
+        // An empty surface keeps no pixels, so no row pointer can reach memory it does not own.
+        FWidth = 0;
+        FHeight = 0;
+        FPixels.clear();
+        return;
+    }
+    FWidth = width;
+    FHeight = height;
+    FPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+Pixel Surface::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+        return 0;
+    return FPixels[static_cast<std::size_t>(y) * FWidth + x];
+}
+
+void Surface::Set(int x, int y, Pixel p) {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+        return;
+    FPixels[static_cast<std::size_t>(y) * FWidth + x] = p;
+}
+
+} // namespace raster
