@@ -63,7 +63,8 @@ std::optional<raster::Painter> DeviceContext::PainterFor(const raster::Rect& lim
 }
 
 std::optional<raster::Painter> DeviceContext::PainterFor(const raster::Rect& limit,
-                                                         const raster::Region& clip) {
+                                                         const raster::Region& clip,
+                                                         bool recordDamage) {
     raster::Surface* target = Target();
     if (!target || limit.IsEmpty())
         return std::nullopt;
@@ -72,8 +73,13 @@ std::optional<raster::Painter> DeviceContext::PainterFor(const raster::Rect& lim
     region.Intersect(target->Bounds());
     if (region.IsEmpty())
         return std::nullopt;
-    Damage = Damage.Union(region.Bounds());
+    if (recordDamage)
+        Damage = Damage.Union(region.Bounds());
     return raster::Painter(*target, region);
+}
+
+void DeviceContext::RecordDamage(const raster::Rect& drawn, const raster::Painter& painter) {
+    Damage = Damage.Union(drawn.Intersect(painter.Clip().Bounds()));
 }
 
 DeviceContext* FindDc(HDC hdc) {

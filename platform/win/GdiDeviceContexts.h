@@ -54,8 +54,10 @@ struct DeviceContext {
     // A painter clipped to `limit` within the effective clip, or nothing when there is no
     // target. Records `limit` (clipped) as damage: call it with the bounds of what is drawn.
     std::optional<raster::Painter> PainterFor(const raster::Rect& limit);
-    std::optional<raster::Painter> PainterFor(const raster::Rect& limit,
-                                              const raster::Region& clip);
+    // With recordDamage false the caller records what it drew itself (RecordDamage).
+    std::optional<raster::Painter> PainterFor(const raster::Rect& limit, const raster::Region& clip,
+                                              bool recordDamage = true);
+    void RecordDamage(const raster::Rect& drawn, const raster::Painter& painter);
 };
 
 // The context, or nullptr for a null, stale or foreign handle.

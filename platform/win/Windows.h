@@ -527,9 +527,26 @@ constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_EXTERNALLEADING = 0x0200;
 constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
-// count < 0: the text is zero-terminated. UTF-8; count is in bytes.
-// Returns the height of the text drawn (or measured). An empty text returns 0 and draws nothing;
-// with DT_CALCRECT it leaves r's width and sets its height to 0.
+// count < 0: the text is zero-terminated. UTF-8; count is in bytes (a character that the count
+// cuts off is left out).
+// Lines: CR, LF and CR LF break lines (one at the very end of the text starts no new line); with
+// DT_SINGLELINE they break nothing and draw nothing. DT_WORDBREAK wraps at blanks (spaces, tabs)
+// to r's width, dropping the blanks at the wrap; a word longer than the line is broken at the
+// line's end. DT_VCENTER and DT_BOTTOM act on single lines only. Each line is aligned on its own;
+// DT_CENTER rounds towards the left.
+// Tabs: with DT_EXPANDTABS a tab advances to the next stop, every 8 average character widths from
+// the line's start (with DT_TABSTOP, bits 8-15 of format give the characters per stop and are
+// then no flags); without it a tab draws nothing. Other control characters draw nothing.
+// Prefixes: unless DT_NOPREFIX, "&" is hidden and underlines the next character, "&&" draws one
+// "&", and a trailing "&" draws nothing.
+// Drawing: in the text colour, clipped to r unless DT_NOCLIP; in OPAQUE mode each line's cell box
+// (line width x line height) is filled with the background colour first. The line height is
+// tmHeight, plus tmExternalLeading with DT_EXTERNALLEADING.
+// Result: the height of the text drawn or measured (lines x line height); with DT_VCENTER or
+// DT_BOTTOM the distance from r's top to the bottom of the text. DT_CALCRECT draws nothing and
+// sets r's right and bottom to the extent: the widest line, all lines.
+// An empty text returns 0 and draws nothing; with DT_CALCRECT it sets r.right = r.left and
+// r.bottom = r.top. A bad context, a null text or a null rectangle give 0.
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* r, UINT format);
 void DrawFocusRect(HDC hdc, const RECT* r);
 
@@ -650,6 +667,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, RECT* r);
 
+// The brush may also be a system colour index + 1, as for a window class background.
 int FillRect(HDC hdc, const RECT* r, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* r, HBRUSH brush);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom); // pen outline, brush inside

@@ -1,0 +1,86 @@
+#include "platform/win/GdiText.h"
+
+#include <cstring>
+
+using win::DeviceContext;
+
+namespace {
+
+// Left end of a line of `width` in [left, right) for the alignment flags; the centre rounds
+// towards the left, also for lines wider than the rectangle.
+int AlignedX(UINT format, int left, int right, int width) {
+    if (format & DT_CENTER) {
+        int spare = right - left - width;
+        return left + (spare >= 0 ? spare / 2 : -((-spare + 1) / 2));
+    }
+    if (format & DT_RIGHT)
+        return right - width;
+    return left;
+}
+
+} // namespace
+
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* r, UINT format) {
+    DeviceContext* dc = win::FindDc(hdc);
+    if (!dc || !r || !text)
+        return 0;
+    std::size_t bytes = count < 0 ? std::strlen(text) : std::size_t(count);
+    if (bytes == 0) {
+        if (format & DT_CALCRECT) {
+            r->right = r->left;
+            r->bottom = r->top;
+        }
+        return 0;
+    }
+    // With DT_TABSTOP the high byte holds the characters per tab stop instead of flags.
+    int tabChars = 8;
+    if (format & DT_TABSTOP) {
+        int given = int((format >> 8) & 0xFF);
+        tabChars = given > 0 ? given : 8;
+        format &= ~UINT(0xFF00);
+    }
+    win::GdiObject* f = win::SelectedFont(*dc);
+    if (!f)
+        return 0;
+    raster::Font& font = win::OpenedFont(*f);
+    const raster::FontMetrics& m = font.Metrics();
+
+    win::LayoutOptions options;
+    options.Prefix = !(format & DT_NOPREFIX);
+    options.SingleLine = (format & DT_SINGLELINE) != 0;
+    options.WordBreak = (format & DT_WORDBREAK) && !options.SingleLine;
+    options.ExpandTabs = (format & DT_EXPANDTABS) != 0;
+    options.TabWidth = tabChars * m.AveCharWidth;
+    options.MaxWidth = r->right - r->left;
+    auto lines = win::LayoutText(win::DecodeText(text, bytes), font, options);
+
+    int lineHeight = m.Height + ((format & DT_EXTERNALLEADING) ? m.ExternalLeading : 0);
+    int textHeight = int(lines.size()) * lineHeight;
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const win::LaidLine& line : lines)
+            widest = std::max(widest, line.Width);
+        r->right = r->left + widest;
+        r->bottom = r->top + textHeight;
+        return textHeight;
+    }
+
+    int top = r->top;
+    if (options.SingleLine && (format & DT_BOTTOM))
+        top = r->bottom - lineHeight;
+    else if (options.SingleLine && (format & DT_VCENTER))
+        top = r->top + (r->bottom - r->top - lineHeight) / 2;
+
+    raster::Region clip = dc->EffectiveClip();
+    if (!(format & DT_NOCLIP))
+        clip.Intersect(dc->ToSurface(*r));
+    int y = top;
+    for (const win::LaidLine& line : lines) {
+        int x = AlignedX(format, r->left, r->right, line.Width);
+        win::PaintLine(*dc, *f, line, dc->ToSurface(x, y), lineHeight, clip);
+        y += lineHeight;
+    }
+    // The platform reports how far down from the rectangle's top the text reaches.
+    return options.SingleLine && (format & (DT_BOTTOM | DT_VCENTER)) ? top - r->top + lineHeight
+                                                                     : textHeight;
+}
