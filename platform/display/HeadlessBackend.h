@@ -23,6 +23,7 @@
 // lost it and Activate for the one that gained it. When the active surface is hidden or destroyed,
 // activation passes to its owner if that is shown, else to the top shown surface that can be
 // active, else to no surface. A destroyed surface gets no more events; its queued ones are dropped.
+// Showing a surface does not activate it; ActivateSurface does, also for a surface not yet shown.
 //
 // The virtual clock. Now() starts at 0. Time moves only inside Wait, and never beyond the horizon,
 // which starts at 0 and which only Advance(ms) moves forward. Wait(deadline) does, in order:
