@@ -1,0 +1,54 @@
+#pragma once
+// Between the menu objects, the pop-up menu tracker and the message box: shared inside the
+// window layer only.
+#include "platform/win/Windows.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace win {
+
+struct MenuItemData {
+    UINT Flags = 0; // MF_*
+    UINT Id = 0;
+    std::string Text; // as given: "&" access key, optional "\t" and the right-hand part
+};
+
+// The items of a live menu, or nullptr for a stale or foreign handle. The pointer is valid until
+// the menu is changed or destroyed.
+const std::vector<MenuItemData>* FindMenuItems(HMENU menu);
+
+// The face of menus and dialogs: the platform's proportional sans-serif. The caller deletes it.
+HFONT CreateUiFont();
+
+// Closes the pop-up menu being tracked, without a command; false when none is open. Modal
+// windows call it before they take the input.
+bool CancelPopupMenu();
+
+// Text split for drawing: the part left of the first tab and the part right of it.
+struct MenuLabel {
+    std::string Left;
+    std::string Right;
+};
+MenuLabel SplitMenuText(const std::string& text);
+// The access key of a label ("&Ende" -> 'e'), lower-cased, or 0 when it has none. "&&" is a
+// literal ampersand.
+char32_t AccessKeyOf(const std::string& text);
+// Simple lower-casing for access keys: ASCII and Latin-1 letters.
+char32_t LowerKey(char32_t c);
+
+// Runs its action when the scope is left, also by an exception that a window procedure let
+// escape through a modal loop, so the loop's state never outlives it.
+template <typename F> class ScopeExit {
+public:
+    explicit ScopeExit(F action) : FAction(std::move(action)) {}
+    ~ScopeExit() { FAction(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F FAction;
+};
+
+} // namespace win

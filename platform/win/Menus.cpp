@@ -1,0 +1,124 @@
+// Menu objects: pop-up menus and their items, each charged to the USER heap while it lives.
+#include "platform/win/HandleTable.h"
+#include "platform/win/Heaps.h"
+#include "platform/win/MenuInternals.h"
+#include "platform/win/Subsystems.h"
+#include "platform/win/Windows.h"
+
+#include "platform/raster/Font.h"
+
+#include <cstring>
+#include <memory>
+
+namespace win {
+namespace {
+
+struct Menu {
+    std::vector<MenuItemData> Items;
+};
+
+HandleTable<Menu, HMENU>& Menus() {
+    static HandleTable<Menu, HMENU> table;
+    return table;
+}
+
+void ReleaseRecords(const Menu& menu) {
+    for (std::size_t i = 0; i < menu.Items.size(); ++i)
+        HeapRelease(HeapRecord::MenuItem);
+    HeapRelease(HeapRecord::Menu);
+}
+
+} // namespace
+
+const std::vector<MenuItemData>* FindMenuItems(HMENU menu) {
+    Menu* m = Menus().Find(menu);
+    return m ? &m->Items : nullptr;
+}
+
+void MenuShutdown() {
+    auto& table = Menus();
+    for (HMENU h : table.All())
+        ReleaseRecords(*table.Find(h));
+    table.Clear();
+}
+
+HFONT CreateUiFont() {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfWeight = FW_NORMAL;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    return CreateFontIndirect(&lf);
+}
+
+MenuLabel SplitMenuText(const std::string& text) {
+    auto tab = text.find('\t');
+    if (tab == std::string::npos)
+        return {text, {}};
+    return {text.substr(0, tab), text.substr(tab + 1)};
+}
+
+char32_t LowerKey(char32_t c) {
+    if (c >= 'A' && c <= 'Z')
+        return c + ('a' - 'A');
+    // Latin-1 capitals À..Þ map to à..þ, except the multiplication sign.
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 0x20;
+    return c;
+}
+
+char32_t AccessKeyOf(const std::string& text) {
+    std::u32string s = raster::DecodeUtf8(SplitMenuText(text).Left);
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != U'&')
+            continue;
+        if (s[i + 1] == U'&') {
+            ++i; // a literal ampersand
+            continue;
+        }
+        return LowerKey(s[i + 1]);
+    }
+    return 0;
+}
+
+} // namespace win
+
+HMENU CreatePopupMenu() {
+    if (!win::HeapCharge(win::HeapRecord::Menu))
+        return nullptr;
+    return win::Menus().Add(std::make_unique<win::Menu>());
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text) {
+    win::Menu* m = win::Menus().Find(menu);
+    if (!m)
+        return FALSE;
+    // Cascading menus are not part of this platform: a sub-menu cannot be appended.
+    if (flags & MF_POPUP)
+        return FALSE;
+    win::MenuItemData item;
+    item.Flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR);
+    if (!(flags & MF_SEPARATOR)) {
+        if (!text)
+            return FALSE;
+        item.Text = text;
+        item.Id = id;
+    }
+    if (!win::HeapCharge(win::HeapRecord::MenuItem))
+        return FALSE;
+    m->Items.push_back(std::move(item));
+    return TRUE;
+}
+
+BOOL DestroyMenu(HMENU menu) {
+    win::Menu* m = win::Menus().Find(menu);
+    if (!m)
+        return FALSE;
+    win::ReleaseRecords(*m);
+    win::Menus().Remove(menu);
+    return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) {
+    win::Menu* m = win::Menus().Find(menu);
+    return m ? int(m->Items.size()) : -1;
+}
