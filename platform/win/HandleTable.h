@@ -8,8 +8,10 @@
 
 namespace win {
 
-template <typename Object, typename Handle> class HandleTable {
+template <typename T, typename Handle> class HandleTable {
 public:
+    using Object = T;
+
     // Takes ownership; returns the new handle.
     Handle Add(std::unique_ptr<Object> object) {
         std::size_t slot = FindFreeSlot();
@@ -62,7 +64,7 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<Object> Object;
+        std::unique_ptr<T> Object;
         std::uint32_t Generation = 1;
     };
 
