@@ -29,8 +29,9 @@ struct X11Surface {
     raster::Rect Bounds;
     std::string Title;
     std::string IconTitle;
-    bool Shown = false;    // we asked for it to be mapped
-    bool Grabbing = false; // a pop-up menu holding the pointer and keyboard
+    bool Shown = false;           // we asked for it to be mapped
+    bool Grabbing = false;        // a pop-up menu holding the pointer and keyboard
+    unsigned long MoveSerial = 0; // the request of our last move; older configures are stale
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -174,6 +175,7 @@ public:
         s->Bounds = bounds;
         if (Lost())
             return;
+        s->MoveSerial = NextRequest(Dpy());
         if (!resized) {
             XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
             XFlush(Dpy());
@@ -467,7 +469,8 @@ private:
             ev.EventType = InputEvent::Type::Close;
             break;
         case ConfigureNotify: {
-            if (!s->Managed())
+            // Events from before our last move tell of a place the window has already left.
+            if (!s->Managed() || e.xconfigure.serial < s->MoveSerial)
                 return;
             raster::Point at{e.xconfigure.x, e.xconfigure.y};
             // A real event of a reframed window is relative to the frame; the manager's

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) would break it
 
+namespace x11test {
+// X.h defines Expose as a macro; name the event type before it is included.
+constexpr display::InputEvent::Type ExposeEvent = display::InputEvent::Type::Expose;
+} // namespace x11test
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -102,6 +107,17 @@ public:
             FWm = Spawn({"openbox", "--sm-disable"});
             Atom check = XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False);
             if (!WaitFor([&] { return !Cardinals(Root(), check, XA_WINDOW).empty(); }))
+                return;
+            // The check window comes early in openbox's start, and map requests made before it
+            // has finished starting are dropped; a probe window that it maps shows it manages.
+            bool managing = false;
+            for (int attempt = 0; attempt < 20 && !managing; ++attempt) {
+                Window probe = CreateForeignWindow(raster::Rect::FromSize(0, 0, 10, 10), "probe");
+                managing = WaitFor([&] { return Viewable(probe); }, 500);
+                XDestroyWindow(FPeer, probe);
+                XSync(FPeer, False);
+            }
+            if (!managing)
                 return;
         }
         FReady = true;
