@@ -48,7 +48,7 @@ private:
 class FixedEngine final : public FontEngine {
 public:
     explicit FixedEngine(const FixedFaceSpec& spec) : FFont(std::make_shared<FixedFont>(spec)) {}
-    // One font serves every request: the spec fixes the metrics, whatever face, height, weight
+    // One font serves every request: its fixed metrics hold whatever face, height, weight
     // or slant is asked for.
     std::shared_ptr<Font> Open(const FontRequest&) override { return FFont; }
 

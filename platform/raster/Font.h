@@ -63,7 +63,7 @@ std::unique_ptr<FontEngine> CreateFreeTypeEngine();
 
 // A synthetic engine for tests: every face has these exact metrics and every glyph is a
 // solid box of Advance x (Ascent) pixels with a one-pixel gap on its right, whatever the request.
-// The request is ignored entirely (face, weight, slant and Height): the spec fixes everything,
+// The request is ignored entirely (face, weight, slant and Height): these values fix everything,
 // Height = Ascent + Descent and AveCharWidth = MaxCharWidth = Advance. The box sits on the
 // baseline (BearingX 0, BearingY Ascent); the space is blank with the same advance.
 struct FixedFaceSpec {

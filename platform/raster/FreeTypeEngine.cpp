@@ -1,0 +1,346 @@
+// Fonts from the installed faces: fontconfig chooses the file, FreeType renders it in one bit
+// per pixel, so text is as crisp as the platform's bitmap fonts.
+#include "platform/raster/FixedFont.h"
+#include "platform/raster/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
+namespace raster {
+
+namespace {
+
+using Library = std::shared_ptr<FT_LibraryRec_>;
+
+constexpr int DefaultEmPixels = 13;
+// Glyph bitmaps grow with the square of the size; beyond this a request draws at this size.
+constexpr int MaxEmPixels = 2048;
+
+// One installed face file that may serve a request.
+struct FaceFile {
+    std::string Path;
+    int Index = 0;
+    bool Embolden = false; // the file is lighter than asked: thicken the outlines
+    bool Oblique = false;  // the file is upright but italic was asked: slant the outlines
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The platform's own face names exist nowhere else; they stand for its proportional sans serif.
+bool IsPlatformFaceName(std::string_view face) {
+    return face.empty() || EqualsIgnoringCase(face, "System") ||
+           EqualsIgnoringCase(face, "MS Sans Serif");
+}
+
+// Design-unit vertical metrics, preferring the ones Windows itself uses (OS/2 win values), so
+// that cell heights come out as the platform's do.
+struct DesignMetrics {
+    double Ascent = 0;
+    double Descent = 0;
+    double LineGap = 0;
+};
+
+DesignMetrics ReadDesignMetrics(FT_Face face) {
+    DesignMetrics m;
+    m.Ascent = face->ascender;
+    m.Descent = -face->descender;
+    m.LineGap = std::max(0.0, double(face->height) - (m.Ascent + m.Descent));
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        const double hheaExtent = m.Ascent + m.Descent;
+        m.Ascent = os2->usWinAscent;
+        m.Descent = os2->usWinDescent;
+        m.LineGap = std::max(0.0, m.LineGap - ((m.Ascent + m.Descent) - hheaExtent));
+    }
+    return m;
+}
+
+class FreeTypeFont final : public Font {
+public:
+    FreeTypeFont(Library library, FT_Face face, int height, const FaceFile& file)
+        : FLibrary(std::move(library)), FFace(face), FEmbolden(file.Embolden),
+          FOblique(file.Oblique) {
+        const DesignMetrics design = ReadDesignMetrics(face);
+        const double upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+        auto cellAt = [&](int em) {
+            return int(std::lround(design.Ascent * em / upem)) +
+                   int(std::lround(design.Descent * em / upem));
+        };
+        int em = DefaultEmPixels;
+        if (height < 0) {
+            em = int(std::min<std::int64_t>(-std::int64_t(height), MaxEmPixels));
+        } else if (height > 0) {
+            // The largest size whose cell still fits; the cell grows with the size, so scan down.
+            const int target = std::min(height, 2 * MaxEmPixels);
+            em = 1;
+            for (int candidate = std::min(2 * target, MaxEmPixels); candidate >= 1; --candidate)
+                if (cellAt(candidate) <= target) {
+                    em = candidate;
+                    break;
+                }
+        }
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(em));
+
+        const double scale = em / upem;
+        FMetrics.Ascent = int(std::lround(design.Ascent * scale));
+        FMetrics.Descent = int(std::lround(design.Descent * scale));
+        FMetrics.Height = FMetrics.Ascent + FMetrics.Descent;
+        FMetrics.InternalLeading = std::max(0, FMetrics.Height - em);
+        FMetrics.ExternalLeading = std::max(0, int(std::lround(design.LineGap * scale)));
+        FMetrics.MaxCharWidth = int(std::ceil(face->max_advance_width * scale));
+        FMetrics.UnderlinePosition =
+            std::max(1, int(std::lround(-face->underline_position * scale)));
+        FMetrics.UnderlineThickness =
+            std::max(1, int(std::lround(face->underline_thickness * scale)));
+        if (FT_Get_Char_Index(face, 'x') != 0) {
+            FMetrics.AveCharWidth = GlyphFor(U'x').Advance;
+        } else {
+            int sum = 0, count = 0;
+            for (char32_t c = U'a'; c <= U'z'; ++c)
+                if (FT_Get_Char_Index(face, c) != 0) {
+                    sum += GlyphFor(c).Advance;
+                    ++count;
+                }
+            FMetrics.AveCharWidth = count > 0 ? (sum + count / 2) / count : (em + 1) / 2;
+        }
+        if (FEmbolden)
+            FMetrics.MaxCharWidth += std::max(1, em / 24);
+        FMetrics.MaxCharWidth = std::max(FMetrics.MaxCharWidth, FMetrics.AveCharWidth);
+    }
+
+    ~FreeTypeFont() override { FT_Done_Face(FFace); }
+    FreeTypeFont(const FreeTypeFont&) = delete;
+    FreeTypeFont& operator=(const FreeTypeFont&) = delete;
+
+    const FontMetrics& Metrics() const override { return FMetrics; }
+
+    const Glyph& GlyphFor(char32_t c) override {
+        std::lock_guard lock(FMutex);
+        auto found = FGlyphs.find(c);
+        if (found != FGlyphs.end())
+            return found->second;
+        return FGlyphs.emplace(c, Render(c)).first->second;
+    }
+
+    std::string FamilyName() const override {
+        return FFace->family_name != nullptr ? FFace->family_name : "";
+    }
+
+private:
+    Glyph Render(char32_t c) {
+        Glyph g;
+        const FT_UInt index = FT_Get_Char_Index(FFace, c);
+        if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO) != 0)
+            return g;
+        FT_GlyphSlot slot = FFace->glyph;
+        if (FEmbolden)
+            FT_GlyphSlot_Embolden(slot);
+        if (FOblique)
+            FT_GlyphSlot_Oblique(slot);
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+            FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+            return g;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.Advance = int((slot->advance.x + 32) >> 6);
+        g.BearingX = slot->bitmap_left;
+        g.BearingY = slot->bitmap_top;
+        g.Width = int(bm.width);
+        g.Height = int(bm.rows);
+        g.Bits.assign(std::size_t(g.Width) * g.Height, 0);
+        // A negative pitch means the rows are stored bottom-up.
+        const unsigned char* top =
+            bm.pitch >= 0 ? bm.buffer : bm.buffer - std::ptrdiff_t(bm.pitch) * (g.Height - 1);
+        for (int y = 0; y < g.Height; ++y) {
+            const unsigned char* row = top + std::ptrdiff_t(bm.pitch) * y;
+            for (int x = 0; x < g.Width; ++x) {
+                bool on = false;
+                if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                    on = (row[x >> 3] >> (7 - (x & 7))) & 1;
+                else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+                    on = row[x] >= 128;
+                g.Bits[std::size_t(y) * g.Width + x] = on ? 1 : 0;
+            }
+        }
+        return g;
+    }
+
+    Library FLibrary; // outlives the face, whoever lets go of the engine first
+    FT_Face FFace;
+    bool FEmbolden;
+    bool FOblique;
+    FontMetrics FMetrics;
+    std::mutex FMutex;
+    std::unordered_map<char32_t, Glyph> FGlyphs;
+};
+
+class FreeTypeEngine final : public FontEngine {
+public:
+    FreeTypeEngine() {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) == 0)
+            FLibrary = Library(library, [](FT_Library l) { FT_Done_FreeType(l); });
+    }
+
+    ~FreeTypeEngine() override {
+        if (FConfig != nullptr)
+            FcConfigDestroy(FConfig);
+    }
+    FreeTypeEngine(const FreeTypeEngine&) = delete;
+    FreeTypeEngine& operator=(const FreeTypeEngine&) = delete;
+
+    std::shared_ptr<Font> Open(const FontRequest& request) override {
+        std::lock_guard lock(FMutex);
+        const bool bold = request.Weight >= 600;
+        const auto key = std::make_tuple(request.Face, request.Height, bold, request.Italic);
+        auto cached = FFonts.find(key);
+        if (cached != FFonts.end())
+            return cached->second;
+        std::shared_ptr<Font> font =
+            OpenUncached(request.Face, request.Height, bold, request.Italic);
+        FFonts.emplace(key, font);
+        return font;
+    }
+
+private:
+    std::shared_ptr<Font> OpenUncached(const std::string& face, int height, bool bold,
+                                       bool italic) {
+        if (FLibrary) {
+            const std::string family = IsPlatformFaceName(face) ? std::string() : face;
+            const auto key = std::make_tuple(family, bold, italic);
+            auto known = FFiles.find(key);
+            if (known == FFiles.end())
+                known = FFiles.emplace(key, FindFiles(family, bold, italic)).first;
+            for (const FaceFile& file : known->second)
+                if (auto font = TryOpen(file, height))
+                    return font;
+            for (const FaceFile& file : AnyInstalledFiles())
+                if (auto font = TryOpen(file, height))
+                    return font;
+        }
+        return CreateFixedFont(FixedFaceSpec{});
+    }
+
+    std::shared_ptr<Font> TryOpen(const FaceFile& file, int height) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(FLibrary.get(), file.Path.c_str(), file.Index, &face) != 0)
+            return nullptr;
+        if (!FT_IS_SCALABLE(face)) {
+            FT_Done_Face(face);
+            return nullptr;
+        }
+        return std::make_shared<FreeTypeFont>(FLibrary, face, height, file);
+    }
+
+    FcConfig* Config() {
+        if (FConfig == nullptr)
+            FConfig = FcInitLoadConfigAndFonts();
+        return FConfig;
+    }
+
+    // The installed faces that best match, best first. An empty family asks for the sans serif.
+    std::vector<FaceFile> FindFiles(const std::string& family, bool bold, bool italic) {
+        std::vector<FaceFile> files;
+        FcConfig* config = Config();
+        if (config == nullptr)
+            return files;
+        FcPattern* pattern = FcPatternCreate();
+        if (!family.empty())
+            FcPatternAddString(pattern, FC_FAMILY,
+                               reinterpret_cast<const FcChar8*>(family.c_str()));
+        // After the asked-for family, so that an unknown name lands on the sans serif too.
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        if (sorted != nullptr) {
+            // A handful is plenty: the rest only matter if the best files are all unreadable,
+            // and then any installed face will do.
+            const int count = std::min(sorted->nfont, 8);
+            for (int i = 0; i < count; ++i) {
+                FcPattern* match = FcFontRenderPrepare(config, pattern, sorted->fonts[i]);
+                if (match == nullptr)
+                    continue;
+                if (auto file = Describe(match, bold, italic))
+                    files.push_back(*file);
+                FcPatternDestroy(match);
+            }
+            FcFontSetDestroy(sorted);
+        }
+        FcPatternDestroy(pattern);
+        return files;
+    }
+
+    static std::optional<FaceFile> Describe(FcPattern* match, bool bold, bool italic) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
+            return std::nullopt;
+        FaceFile file;
+        file.Path = reinterpret_cast<const char*>(path);
+        int index = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            file.Index = index;
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        file.Embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+        file.Oblique = italic && slant == FC_SLANT_ROMAN;
+        return file;
+    }
+
+    std::vector<FaceFile> AnyInstalledFiles() {
+        std::vector<FaceFile> files;
+        FcConfig* config = Config();
+        if (config == nullptr)
+            return files;
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+        FcFontSet* all = FcFontList(config, pattern, objects);
+        if (all != nullptr) {
+            for (int i = 0; i < all->nfont; ++i)
+                if (auto file = Describe(all->fonts[i], false, false))
+                    files.push_back(*file);
+            FcFontSetDestroy(all);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        return files;
+    }
+
+    std::mutex FMutex;
+    Library FLibrary;
+    FcConfig* FConfig = nullptr;
+    // Fonts stay open for the engine's lifetime: a program asks for a handful of them, again and
+    // again, and reopening would mean reading the face file each time.
+    std::map<std::tuple<std::string, int, bool, bool>, std::shared_ptr<Font>> FFonts;
+    std::map<std::tuple<std::string, bool, bool>, std::vector<FaceFile>> FFiles;
+};
+
+} // namespace
+
+std::unique_ptr<FontEngine> CreateFreeTypeEngine() {
+    return std::make_unique<FreeTypeEngine>();
+}
+
+} // namespace raster
