@@ -58,7 +58,10 @@ public:
     virtual std::shared_ptr<Font> Open(const FontRequest& request) = 0;
 };
 
-// FreeType + fontconfig, monochrome rendering.
+// FreeType + fontconfig, monochrome rendering. "System", "MS Sans Serif", an empty name and any
+// name not installed land on the installed sans serif; Weight >= 600 is bold. Fonts stay open
+// (and cached per request) for the engine's lifetime; a font may outlive its engine. When no
+// installed face can be loaded the font is the fixed engine's default face.
 std::unique_ptr<FontEngine> CreateFreeTypeEngine();
 
 // A synthetic engine for tests: every face has these exact metrics and every glyph is a

@@ -24,10 +24,11 @@ public:
     void Intersect(const Region& r);
     void Offset(int dx, int dy);
 
+    // The rectangles are kept in one canonical form, so equal pixel sets compare equal.
     friend bool operator==(const Region&, const Region&) = default;
 
 private:
-    std::vector<Rect> FRects; // disjoint, none empty
+    std::vector<Rect> FRects; // disjoint, none empty; bands top to bottom, left to right in each
 };
 
 } // namespace raster
