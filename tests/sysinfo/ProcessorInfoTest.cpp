@@ -94,8 +94,10 @@ TEST(ProcessorName, A286RunsNoProbeInstruction) {
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
 // The family as Linux reports it, which adds the extended family to a base family of 15; 0 when
-// the system does not say (not an x86).
+// the system does not say.
 int LinuxCpuFamily() {
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
@@ -108,8 +110,6 @@ int LinuxCpuFamily() {
     }
     return 0;
 }
-
-#if defined(__x86_64__) || defined(__i386__)
 
 TEST(HostCpuProbe, ChangesEachFlagOnlyForTheProbe) {
     std::unique_ptr<host::CpuProbe> probe = host::CreateHostCpuProbe();
