@@ -1,0 +1,101 @@
+#include "platform/vcl/Font.h"
+
+#include <algorithm>
+#include <cstring>
+
+TFont::TFont() = default;
+
+TFont::~TFont() {
+    ReleaseHandle();
+}
+
+void TFont::Assign(TPersistent* source) {
+    if (auto* font = dynamic_cast<TFont*>(source)) {
+        if (font == this)
+            return;
+        bool differs = FName != font->FName || FHeight != font->FHeight || FStyle != font->FStyle ||
+                       FColor != font->FColor || FPitch != font->FPitch;
+        FName = font->FName;
+        FHeight = font->FHeight;
+        FStyle = font->FStyle;
+        FColor = font->FColor;
+        FPitch = font->FPitch;
+        if (differs)
+            Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TFont::SetName(const std::string& name) {
+    if (name.empty() || name == FName)
+        return;
+    FName = name;
+    Changed();
+}
+
+void TFont::SetHeight(int height) {
+    if (height == FHeight)
+        return;
+    FHeight = height;
+    Changed();
+}
+
+int TFont::Size() const {
+    return -(FHeight * 72 + (FHeight < 0 ? -48 : 48)) / PixelsPerInch;
+}
+
+void TFont::SetSize(int points) {
+    SetHeight(-(points * PixelsPerInch + 36) / 72);
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    if (style == FStyle)
+        return;
+    FStyle = style;
+    Changed();
+}
+
+void TFont::SetColor(TColor color) {
+    if (color == FColor)
+        return;
+    FColor = color;
+    Changed();
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+    if (pitch == FPitch)
+        return;
+    FPitch = pitch;
+    Changed();
+}
+
+HFONT TFont::Handle() {
+    if (!FHandle) {
+        LOGFONT lf;
+        lf.lfHeight = FHeight;
+        lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = FStyle.Contains(fsItalic);
+        lf.lfUnderline = FStyle.Contains(fsUnderline);
+        lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
+        std::size_t n = std::min(FName.size(), sizeof lf.lfFaceName - 1);
+        std::memcpy(lf.lfFaceName, FName.data(), n);
+        lf.lfFaceName[n] = 0;
+        FHandle = CreateFontIndirect(&lf);
+    }
+    return FHandle;
+}
+
+void TFont::Changed() {
+    // Listeners deselect the old font first, so that it can really be deleted.
+    if (OnChange.Assigned())
+        OnChange(this);
+    ReleaseHandle();
+}
+
+void TFont::ReleaseHandle() {
+    if (FHandle) {
+        DeleteObject(FHandle);
+        FHandle = nullptr;
+    }
+}

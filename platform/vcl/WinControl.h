@@ -1,0 +1,122 @@
+#pragma once
+// A control with a window of its own: it holds other controls, takes the keyboard focus and
+// paints through the platform's paint messages.
+#include "platform/vcl/Brush.h"
+#include "platform/vcl/Control.h"
+
+#include <memory>
+#include <vector>
+
+struct TCreateParams {
+    std::string Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    // The window, made (with the windows of the parents) on first use. Raises EOutOfResources
+    // when the platform cannot make it.
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+
+    int ControlCount() const { return int(FControls.size()); }
+    // Child controls in z-order, the lowest first.
+    TControl* Controls(int index) const { return FControls.at(std::size_t(index)); }
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // The visible (and, unless allowDisabled, enabled) child control at a client point, the
+    // topmost one; nullptr when there is none.
+    TControl* ControlAtPos(TPoint p, bool allowDisabled) const;
+
+    TRect ClientRect() const override;
+    void SetBounds(int left, int top, int width, int height) override;
+    bool Showing() const override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+
+    // Invalidates a part of the client area (graphic controls call this on their parent).
+    void InvalidateRect(const TRect& r, bool erase);
+
+    TBrush* Brush() const { return FBrush.get(); }
+
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool tabStop) { FTabStop = tabStop; }
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int tabOrder) { FTabOrder = tabOrder; }
+    bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // Dispatch of the window's messages; derived classes handle theirs and call the base.
+    virtual void WndProc(TMessage& message);
+    // Handed by a form to its controls for Enter, Escape and Tab that nothing else took; true
+    // when the key was used.
+    virtual bool DialogKey(WORD key, TShiftState shift);
+    // True for a form whose key preview is on: it sees its controls' keys first.
+    virtual bool PreviewKeys() const { return false; }
+
+    void ParentColorChanged() override;
+    void ParentFontChanged() override;
+
+    // The control whose window this is, or nullptr.
+    static TWinControl* FromHandle(HWND hwnd);
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    // Paints the control's own face; the base paints nothing (the erase filled it).
+    virtual void PaintWindow(HDC dc);
+    // Paints the graphic child controls that lie in the paint context's clip.
+    void PaintControls(HDC dc);
+    void DefaultHandler(TMessage& message);
+
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyUp(WORD& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    virtual void DoEnter();
+    virtual void DoExit();
+
+    void ColorChanged() override;
+    void FontChanged() override;
+    void TextChanged() override;
+    void EnabledChanged() override;
+    void VisibleChanged() override;
+
+    void UpdateShowing();
+    void DestroyHandle();
+
+    HWND FHandle = nullptr;
+    std::vector<TControl*> FControls;
+    std::unique_ptr<TBrush> FBrush;
+    bool FTabStop = false;
+    int FTabOrder = -1;
+
+private:
+    friend LRESULT ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+    friend class TControl;
+    void WMPaint(TMessage& message);
+    void WMEraseBkgnd(TMessage& message);
+    void MouseMessage(TMessage& message);
+    bool KeyMessage(TMessage& message);
+
+    TControl* FMouseControl = nullptr; // a graphic child that holds the mouse (button down)
+};
+
+// Calls the application's exception handler for an exception that left a handler; set by the
+// application object.
+extern void (*HandleDispatchException)(TObject* sender);
