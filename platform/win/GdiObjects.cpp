@@ -28,9 +28,10 @@ HeapRecord RecordOf(GdiKind kind) {
     return HeapRecord::Brush;
 }
 
-// Charges the object's record and files it; NULL when the heap is full or GDI is not running.
+// Charges the object's record and files it; NULL for no object, when the heap is full or when
+// GDI is not running.
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
-    if (!Tables || !HeapCharge(RecordOf(object->Kind)))
+    if (!object || !Tables || !HeapCharge(RecordOf(object->Kind)))
         return nullptr;
     return Tables->Objects.Add(std::move(object));
 }
