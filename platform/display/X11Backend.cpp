@@ -343,7 +343,8 @@ private:
         const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
         bool pointer = XGrabPointer(Dpy(), s.Win, True, mask, GrabModeAsync, GrabModeAsync, None,
                                     None, CurrentTime) == GrabSuccess;
-        bool keyboard = XGrabKeyboard(Dpy(), s.Win, True, GrabModeAsync, GrabModeAsync,
+        // Keys all go to the menu, also those that would reach our focused window.
+        bool keyboard = XGrabKeyboard(Dpy(), s.Win, False, GrabModeAsync, GrabModeAsync,
                                       CurrentTime) == GrabSuccess;
         s.Grabbing = true;
         // Another program holding a grab leaves the menu without clicks from outside; it still
