@@ -90,13 +90,15 @@ TEST_F(Kernel, DirectoryBuffersFollowThePlatformsRules) {
     const struct {
         const char* Name;
         DirectoryCall Call;
-        void (host::FakeMachine::*Set)(std::string);
-    } calls[] = {
-        {"GetWindowsDirectory", GetWindowsDirectory, &host::FakeMachine::SetWindowsDirectory},
-        {"GetSystemDirectory", GetSystemDirectory, &host::FakeMachine::SetSystemDirectory}};
+        bool System;
+    } calls[] = {{"GetWindowsDirectory", GetWindowsDirectory, false},
+                 {"GetSystemDirectory", GetSystemDirectory, true}};
     for (const auto& call : calls)
         for (const auto& c : cases) {
-            (Machine->*call.Set)(c.Path);
+            if (call.System)
+                Machine->SetSystemDirectory(c.Path);
+            else
+                Machine->SetWindowsDirectory(c.Path);
             char buf[400];
             std::memset(buf, '#', sizeof buf);
             UINT got = call.Call(c.NullBuffer ? nullptr : buf, c.Size);
