@@ -682,6 +682,8 @@ constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 // Copies never read or write outside either surface; the part outside is left alone.
+// Zero sizes draw nothing and succeed; negative sizes (mirroring) fail. A screen context
+// (CreateDC) cannot be read from.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
