@@ -42,11 +42,9 @@ public:
         if constexpr (std::is_convertible_v<T*, TObject*>)
             result.FObject = obj;
         std::memcpy(result.FCode.Bytes.data(), &method, sizeof(M));
-        result.FInvoke = [](const TMethod& self, A... args) {
-            M m;
-            std::memcpy(&m, self.FCode.Bytes.data(), sizeof(M));
-            (static_cast<B*>(self.FData)->*m)(std::forward<A>(args)...);
-        };
+        // Depends on B alone, so that one method of one object compares equal however the
+        // object's pointer was typed when it was bound.
+        result.FInvoke = &InvokeMember<B>;
         return result;
     }
 
@@ -97,6 +95,14 @@ public:
 
 private:
     using TInvoke = void (*)(const TMethod&, A...);
+
+    template <typename B> static void InvokeMember(const TMethod& self, A... args) {
+        using M = void (B::*)(A...);
+        M m;
+        std::memcpy(&m, self.FCode.Bytes.data(), sizeof(M));
+        (static_cast<B*>(self.FData)->*m)(std::forward<A>(args)...);
+    }
+
     void* FData = nullptr;
     TObject* FObject = nullptr;
     TMethodCode FCode;
