@@ -62,7 +62,8 @@ X11Presenter::X11Presenter(const X11Connection& connection) : FConnection(connec
 }
 
 X11Presenter::~X11Presenter() {
-    if (FGc && !FConnection.IsLost())
+    // Also after the connection is lost: Xlib drops the request but frees its own record.
+    if (FGc)
         XFreeGC(FConnection.Dpy(), FGc);
 }
 
