@@ -199,7 +199,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    if (!win::FindDc(hdc))
+    // Every context here is 32 bits deep; NULL stands for the screen, as for CreateCompatibleDC.
+    if (hdc && !win::FindDc(hdc))
         return nullptr;
     return win::AddObject(win::MakeBitmap(width, height));
 }

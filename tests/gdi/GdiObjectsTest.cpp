@@ -170,6 +170,9 @@ TEST_F(GdiObjects, BitmapSizesOutOfRangeAreRefused) {
         }
     }
     EXPECT_EQ(CreateBitmap(4, 4, 1, 24, nullptr), nullptr) << "32 bits per pixel only";
+    HBITMAP forScreen = CreateCompatibleBitmap(nullptr, 4, 4);
+    EXPECT_NE(forScreen, nullptr) << "no context: like the screen";
+    DeleteObject(forScreen);
     EXPECT_EQ(CreateBitmap(4, 4, 2, 32, nullptr), nullptr);
     DeleteDC(dc);
 }
