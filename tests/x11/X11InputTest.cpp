@@ -36,9 +36,8 @@ struct Fixture {
             return Server.Viewable(w);
         });
         Backend->ActivateSurface(id);
-        Collect(*Backend, [&](const std::vector<InputEvent>& e) {
-            return Has(e, InputEvent::Type::Activate, id);
-        });
+        Collect(*Backend,
+                [&](const std::vector<InputEvent>&) { return Backend->ActiveSurface() == id; });
         return id;
     }
 
@@ -353,6 +352,8 @@ TEST(X11Input, MovedByOthers) {
         EXPECT_EQ(moved->Surface, id);
         EXPECT_EQ(moved->Screen, (raster::Point{321, 234}));
         EXPECT_EQ(f.Server.Geometry(w), raster::Rect::FromSize(321, 234, 200, 150));
+        // Only a manager can take over a caption drag; without one the caller moves the window.
+        EXPECT_EQ(f.Backend->BeginSystemMove(id, {330, 240}), wm);
     }
 }
 
