@@ -1,0 +1,57 @@
+// Start and end of USER: the state of one run, and everything still alive freed at the end.
+#include "platform/win/DeviceContext.h"
+#include "platform/win/Heaps.h"
+#include "platform/win/Subsystems.h"
+#include "platform/win/System.h"
+#include "platform/win/UserState.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace win {
+
+namespace {
+std::unique_ptr<UserState> TheUser;
+}
+
+UserState& User() {
+    assert(TheUser && "USER is used before the window system was started");
+    return *TheUser;
+}
+
+UserState* UserIfRunning() {
+    return TheUser.get();
+}
+
+void UserStartup() {
+    TheUser = std::make_unique<UserState>();
+    TheUser->Timers.resize(std::size_t(std::max(TimerSlots(), 0)));
+}
+
+void UserShutdown() {
+    if (!TheUser)
+        return;
+    // The newest top-level window first: what a window owns goes before it.
+    while (!TheUser->TopLevels.empty()) {
+        HWND victim = nullptr;
+        std::uint64_t newest = 0;
+        for (HWND t : TheUser->TopLevels)
+            if (Window* w = LookUp(t); w && (!victim || w->Sequence > newest)) {
+                victim = t;
+                newest = w->Sequence;
+            }
+        if (!victim || !DestroyWindow(victim) || LookUp(victim))
+            break; // nothing must stop the shut-down
+    }
+    KillAllTimers();
+    MenuShutdown();
+    for (std::size_t i = 0; i < TheUser->Windows.Count(); ++i)
+        HeapRelease(HeapRecord::Window);
+    for (std::size_t i = 0; i < TheUser->Classes.size(); ++i)
+        HeapRelease(HeapRecord::WindowClass);
+    for (const LiveDc& d : TheUser->Dcs)
+        DeleteSurfaceDC(d.Dc);
+    TheUser.reset();
+}
+
+} // namespace win
