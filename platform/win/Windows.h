@@ -247,6 +247,14 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// lParam of WM_WINDOWPOSCHANGED: the window's new outer rectangle (parent client coordinates
+// for a child, the screen for a top-level window).
+struct WINDOWPOS {
+    HWND hwnd = nullptr;
+    HWND hwndInsertAfter = nullptr;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    UINT flags = 0;
+};
 
 // Outer rectangle in screen coordinates.
 BOOL GetWindowRect(HWND hwnd, RECT* r);
@@ -282,6 +290,7 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWLP_ID = -12;
+constexpr int GWLP_WNDPROC = -4; // replaces the window procedure (subclassing)
 using LONG_PTR = std::intptr_t;
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value); // the previous value
