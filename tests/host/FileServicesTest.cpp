@@ -1,0 +1,122 @@
+#include "platform/host/FileServices.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantrel-files-XXXXXX";
+        FDir = mkdtemp(pattern);
+        ASSERT_FALSE(FDir.empty());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(FDir, ec);
+    }
+    std::string Path(const std::string& name) const { return FDir + "/" + name; }
+    void Put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Get(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t EntryCount() const {
+        return std::size_t(std::distance(fs::directory_iterator(FDir), {}));
+    }
+
+    std::unique_ptr<host::FileServices> FFiles = host::CreatePosixFileServices();
+    std::string FDir;
+};
+
+TEST_F(FileServicesTest, ReadsAtMostTheAskedBytesFromTheStart) {
+    Put("a", "0123456789");
+    EXPECT_EQ(FFiles->ReadStart(Path("a"), 4), "0123");
+    EXPECT_EQ(FFiles->ReadStart(Path("a"), 100), "0123456789");
+    Put("empty", "");
+    EXPECT_EQ(FFiles->ReadStart(Path("empty"), 10), "");
+}
+
+TEST_F(FileServicesTest, WhatCannotBeOpenedGivesNothing) {
+    fs::create_directory(Path("dir"));
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    // A FIFO without a writer would block an ordinary open for ever.
+    for (const char* name : {"missing", "dir", "fifo", "missing/below"})
+        EXPECT_FALSE(FFiles->ReadStart(Path(name), 10).has_value()) << name;
+}
+
+TEST_F(FileServicesTest, ReplaceWritesExactBytesAndLeavesNoTemporaryFile) {
+    EXPECT_TRUE(FFiles->Replace(Path("f"), std::string("255\r\n", 5)));
+    EXPECT_EQ(Get("f"), "255\r\n");
+    Put("f", "old content that is longer");
+    EXPECT_TRUE(FFiles->Replace(Path("f"), "-16\r\n"));
+    EXPECT_EQ(Get("f"), "-16\r\n");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileServicesTest, ReplaceRefusesWhatCannotBeWrittenAndKeepsIt) {
+    Put("readonly", "42\r\n");
+    fs::permissions(Path("readonly"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(Path("dir"));
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    for (const char* name : {"readonly", "dir", "fifo", "missing/below"})
+        EXPECT_FALSE(FFiles->Replace(Path(name), "1\r\n")) << name;
+    EXPECT_EQ(Get("readonly"), "42\r\n");
+    EXPECT_TRUE(fs::is_directory(Path("dir")));
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+    EXPECT_EQ(EntryCount(), 3u);
+}
+
+TEST_F(FileServicesTest, ReplaceFollowsASymbolicLinkToTheFileItNames) {
+    Put("target", "1\r\n");
+    fs::create_symlink(Path("target"), Path("link"));
+    EXPECT_TRUE(FFiles->Replace(Path("link"), "2\r\n"));
+    EXPECT_TRUE(fs::is_symlink(Path("link")));
+    EXPECT_EQ(Get("target"), "2\r\n");
+    fs::create_symlink(Path("nowhere"), Path("dangling"));
+    EXPECT_FALSE(FFiles->Replace(Path("dangling"), "3\r\n"));
+}
+
+TEST_F(FileServicesTest, ReplaceKeepsFileModes) {
+    Put("f", "1\r\n");
+    fs::permissions(Path("f"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(FFiles->Replace(Path("f"), "2\r\n"));
+    EXPECT_EQ(fs::status(Path("f")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A write that fails half-way (here: the file-size limit, as a full disk would) keeps the old
+// content whole and leaves no temporary file behind.
+TEST_F(FileServicesTest, AFailedWriteKeepsTheOldContent) {
+    Put("f", "16711680\r\n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4, 4};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool replaced = FFiles->Replace(Path("f"), "255 and much more than four bytes\r\n");
+        _exit(replaced ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
+    EXPECT_EQ(Get("f"), "16711680\r\n");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+} // namespace
