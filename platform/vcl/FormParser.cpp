@@ -95,6 +95,8 @@ public:
             Next();
             return value;
         case TToken::Identifier:
+            if (IsKeyword("end") || IsKeyword("object"))
+                Fail("a value expected");
             value.Kind = TFormValue::TKind::Identifier;
             value.Text = FTokenText;
             Next();
@@ -292,8 +294,12 @@ private:
             if (FPos == start)
                 Fail("a number expected");
         }
-        if (FPos < FText.size() && (IsLetter(FText[FPos]) || FText[FPos] == '.'))
+        if (FPos < FText.size() && (IsLetter(FText[FPos]) || FText[FPos] == '.')) {
+            while (FPos < FText.size() &&
+                   (IsLetter(FText[FPos]) || IsDigit(FText[FPos]) || FText[FPos] == '.'))
+                ++FPos;
             Fail("a number expected");
+        }
         FInteger = negative ? -value : value;
     }
 

@@ -165,6 +165,9 @@ private:
             if (!target)
                 throw EReadError("Error reading %s: Component %s not found", {r.Path, r.Name},
                                  r.Path);
+            if (!r.Property->AcceptsComponent(target))
+                throw EReadError("Error reading %s: %s is no %s",
+                                 {r.Path, r.Name, r.Property->ComponentClass}, r.Path);
             Guard(r.Path, [&] { r.Property->SetComponent(*r.Object, target); });
         }
     }

@@ -179,6 +179,8 @@ std::string AssignPropValue(TObject& object, const TPropInfo& p, const TFormValu
         TComponent* target = ResolveComponentName(context.Root, value.Text);
         if (!target)
             return "Component " + value.Text + " not found";
+        if (!p.AcceptsComponent(target))
+            return value.Text + " is no " + p.ComponentClass;
         p.SetComponent(object, target);
         return {};
     }

@@ -72,9 +72,12 @@ struct TPropInfo {
     std::function<void(TObject&, const std::string&)> SetString;
     // Object and StringList.
     std::function<TPersistent*(TObject&)> GetObject;
-    // Component: the setter raises EConvertError for a component of the wrong class.
+    // Component: the setter raises EConvertError for a component of the wrong class;
+    // AcceptsComponent tells beforehand.
     std::function<TComponent*(TObject&)> GetComponent;
     std::function<void(TObject&, TComponent*)> SetComponent;
+    std::function<bool(TComponent*)> AcceptsComponent;
+    std::string ComponentClass;
     // Event: the value is held as a std::any of the property's TMethod type.
     std::function<std::any(TObject&)> GetEvent;
     std::function<void(TObject&, const std::any&)> SetEvent;
@@ -297,6 +300,8 @@ public:
         p.GetComponent = [getter](TObject& o) -> TComponent* {
             return typeinfo_detail::Get<T>(getter, o);
         };
+        p.ComponentClass = typeinfo_detail::CppTypeName(typeid(C));
+        p.AcceptsComponent = [](TComponent* c) { return !c || dynamic_cast<C*>(c); };
         p.SetComponent = [setter](TObject& o, TComponent* c) {
             C* typed = dynamic_cast<C*>(c);
             if (c && !typed)

@@ -1,0 +1,6 @@
+object Form1: TTestForm
+  Caption = 'Embedded '#228
+  object Gadget1: TGadget
+    Width = 50
+  end
+end
