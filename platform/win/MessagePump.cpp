@@ -27,11 +27,11 @@ void RunFor(display::Millis ms) {
     while (UserIfRunning() && DispatchAllPending()) {
         std::optional<display::Millis> due = EarliestDeadline();
         if (due && *due <= end) {
-            TakeEvents(screen->Wait(*due)); // the clock jumps to the timer
+            WaitForEvents(*due); // the clock jumps to the timer
             continue;
         }
         if (screen->Now() < end || screen->HasPendingEvents()) {
-            TakeEvents(screen->Wait(end));
+            WaitForEvents(end);
             continue;
         }
         break;

@@ -1,5 +1,6 @@
 // The message queue: posted and input messages in order, paint and timer messages made when
 // nothing else is pending, the default window procedure.
+#include "platform/display/HeadlessBackend.h"
 #include "platform/raster/Font.h"
 #include "platform/win/System.h"
 #include "platform/win/UserState.h"
@@ -99,6 +100,34 @@ bool Matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax) {
     return false;
 }
 
+void WaitForEvents(std::optional<display::Millis> deadline) {
+    UserState& u = User();
+    struct Flag {
+        bool& Value;
+        ~Flag() { Value = false; }
+    } waiting{u.Waiting};
+    u.Waiting = true;
+    std::vector<display::InputEvent> events = Backend().Wait(deadline);
+    u.Waiting = false;
+    TakeEvents(events);
+}
+
+void WakeWaiting() {
+    UserState* u = UserIfRunning();
+    if (!u || !u->Waiting)
+        return;
+    u->Waiting = false; // one wake-up ends the wait
+    // The virtual screen's wait ends when it has an event; an empty expose is one that changes
+    // nothing.
+    if (auto* screen = dynamic_cast<display::HeadlessBackend*>(&Backend())) {
+        display::InputEvent e;
+        e.EventType = display::InputEvent::Type::Expose;
+        screen->QueueEvent(e);
+    } else {
+        Backend().Wake();
+    }
+}
+
 bool DispatchAllPending() {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -132,7 +161,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
             QuitForLostConnection(msg);
             return FALSE;
         }
-        TakeEvents(Backend().Wait(EarliestDeadline()));
+        WaitForEvents(EarliestDeadline());
     }
 }
 
@@ -162,7 +191,7 @@ BOOL WaitMessage() {
     PresentDamage();
     if (User().LostConnection)
         return TRUE;
-    TakeEvents(Backend().Wait(EarliestDeadline()));
+    WaitForEvents(EarliestDeadline());
     return TRUE;
 }
 
@@ -227,7 +256,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     m.lParam = lParam;
     Stamp(m);
     u->Posted.push_back(m);
-    Backend().Wake();
+    WakeWaiting();
     return TRUE;
 }
 
@@ -247,7 +276,7 @@ void PostQuitMessage(int exitCode) {
     m.wParam = WPARAM(exitCode);
     Stamp(m);
     u->Posted.push_back(m);
-    Backend().Wake();
+    WakeWaiting();
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

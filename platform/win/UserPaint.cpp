@@ -25,6 +25,7 @@ void Invalidate(Window& w, const raster::Region& clientArea, bool erase) {
     w.Update.Add(r);
     if (erase)
         w.Erase = true;
+    WakeWaiting();
 }
 
 void Validate(Window& w, const RECT* r) {

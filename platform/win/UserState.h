@@ -91,6 +91,7 @@ struct UserState {
     std::deque<MSG> Posted;
     std::deque<MSG> Input;
     bool LostConnection = false;
+    bool Waiting = false; // inside Backend().Wait
     bool QuitSeen = false;
     int QuitCode = 0;
 
@@ -177,6 +178,10 @@ void PresentWhole(Window& top);
 bool Matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax);
 // Dispatches everything pending without letting time pass; false once WM_QUIT was taken.
 bool DispatchAllPending();
+// Backend().Wait(deadline), and the events it returns taken in. While it waits, whatever makes a
+// message pending (posting, a timer, something to paint) calls WakeWaiting so it returns.
+void WaitForEvents(std::optional<display::Millis> deadline);
+void WakeWaiting();
 
 // ---- input (UserInput.cpp)
 void TakeEvents(const std::vector<display::InputEvent>& events);

@@ -105,6 +105,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
             (*existing)->Interval = interval;
             (*existing)->Proc = proc;
             (*existing)->Deadline = now + interval;
+            WakeWaiting();
             return hwnd ? (id ? id : 1) : id;
         }
     }
@@ -119,6 +120,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
     t.Proc = proc;
     t.Deadline = now + interval;
     *free = t;
+    WakeWaiting();
     return hwnd ? (id ? id : 1) : t.Id;
 }
 
