@@ -55,3 +55,22 @@ TEST(ColorsTest, BadTextRaisesConvertError) {
 }
 
 } // namespace
+
+#include "platform/win/Windows.h"
+
+namespace {
+
+TEST(ColorsTest, ColorToRGBResolvesSystemColours) {
+    for (int index = 0; index < 21; ++index)
+        EXPECT_EQ(ColorToRGB(-(index + 1)), std::int32_t(GetSysColor(index))) << index;
+    EXPECT_EQ(ColorToRGB(clBtnFace), 0xC0C0C0);
+    EXPECT_EQ(ColorToRGB(clBtnShadow), 0x808080);
+    EXPECT_EQ(ColorToRGB(clActiveCaption), clNavy);
+    for (TColor rgb : {clBlack, clRed, clWhite, 0x123456})
+        EXPECT_EQ(ColorToRGB(rgb), rgb);
+    // Outside the system colours: whatever the window layer says for an unknown index, no fault.
+    ColorToRGB(INT32_MIN);
+    ColorToRGB(-22);
+}
+
+} // namespace
