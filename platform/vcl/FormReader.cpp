@@ -30,9 +30,16 @@ public:
         }
         for (TComponent* c : FLoaded)
             c->SetComponentState(csReading, false);
-        for (TComponent* c : FLoaded) {
-            c->Loaded();
-            c->SetComponentState(csLoading, false);
+        for (std::size_t i = 0; i < FLoaded.size(); ++i) {
+            try {
+                FLoaded[i]->Loaded();
+            } catch (...) {
+                // The rest are not loaded after all, but must not stay in the loading state.
+                for (std::size_t k = i; k < FLoaded.size(); ++k)
+                    FLoaded[k]->SetComponentState(csLoading, false);
+                throw;
+            }
+            FLoaded[i]->SetComponentState(csLoading, false);
         }
     }
 

@@ -26,8 +26,8 @@ TTarget FindTarget(TObject* object, std::string_view path) {
             if (last)
                 return {current, p};
             std::string_view rest = path.substr(dot + 1);
-            if (p->Kind == TPropKind::StringList && strncasecmp(rest.data(), "Strings", 7) == 0 &&
-                rest.size() == 7)
+            if (p->Kind == TPropKind::StringList && rest.size() == 7 &&
+                strncasecmp(rest.data(), "Strings", 7) == 0)
                 return {current, p};
             if (p->Kind != TPropKind::Object)
                 break;

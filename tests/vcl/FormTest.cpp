@@ -137,6 +137,42 @@ TEST_F(FormTest, RoundTripRestoresEverySetting) {
     EXPECT_EQ(TestLog(), (std::vector<std::string>{"Poke Gadget1", "LookChanged"}));
 }
 
+TEST_F(FormTest, StringsSurviveTheRoundTrip) {
+    std::string controls;
+    for (int c = 1; c < 32; ++c)
+        controls += char(c);
+    std::string umlauts;
+    for (int i = 0; i < 130; ++i)
+        umlauts += "äöü"[2 * (i % 3)] + std::string(1, "äöü"[2 * (i % 3) + 1]);
+    const std::string texts[] = {
+        "'",
+        "''",
+        "it's 'quoted'",
+        controls,
+        std::string(1, '\0') + "after zero",
+        "emoji 😀 and €",
+        std::string(200, 'x'),      // longer than one written piece
+        umlauts,                    // pieces never split a character
+        std::string(64, 'y') + "'", // a quote right after a piece boundary
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        TTestForm form(nullptr);
+        form.SetName("Form1");
+        form.Caption = text;
+        form.Lines()->Add(text);
+        std::string written = WriteComponentRes(&form);
+        TTestForm copy(nullptr);
+        ReadComponentRes(&copy, written);
+        EXPECT_EQ(copy.Caption, text);
+        ASSERT_EQ(copy.Lines()->Count(), 1);
+        EXPECT_EQ(copy.Lines()->Strings(0), text.substr(0, TStringList::CutLine(text).size()));
+        // Non-ASCII and control characters never stand raw in the file.
+        for (char c : written)
+            EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c);
+    }
+}
+
 TEST_F(FormTest, ReaderAcceptsTheWholeSyntax) {
     const char* text = "OBJECT Form1: TTestForm\n"
                        "  caption = 'a' + \n"
