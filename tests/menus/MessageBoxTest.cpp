@@ -23,7 +23,8 @@ win::OpenMessageBox TheBox() {
     return boxes.empty() ? win::OpenMessageBox{} : boxes.back();
 }
 RECT ButtonRect(int id) {
-    for (const auto& [buttonId, r] : TheBox().Buttons)
+    win::OpenMessageBox box = TheBox();
+    for (const auto& [buttonId, r] : box.Buttons)
         if (buttonId == id)
             return r;
     ADD_FAILURE() << "the box has no button " << id;
@@ -42,11 +43,7 @@ ScriptStep Key(unsigned vk) {
 }
 ScriptStep ClickOn(int id) {
     return [id](display::HeadlessBackend& s) {
-        RECT r{};
-        for (const auto& [buttonId, rect] : win::OpenMessageBoxes().back().Buttons)
-            if (buttonId == id)
-                r = rect;
-        POINT p = Centre(r);
+        POINT p = Centre(ButtonRect(id));
         s.Click(p.x, p.y, Button::Left);
     };
 }
@@ -304,6 +301,9 @@ TEST_F(MessageBoxTest, TheStopIconIsARedDiscWithAWhiteCross) {
 }
 
 TEST_F(MessageBoxTest, HeapFiguresAreBackAfterManyBoxes) {
+    // The first box registers the class of message boxes, which stays registered.
+    Script({Key(VK_RETURN)});
+    MessageBox(Owner, "Erstes Mal", "Vantrel", MB_OK);
     std::size_t user = win::HeapUsed(win::Heap::User);
     std::size_t gdi = win::HeapUsed(win::Heap::Gdi);
     UINT system = GetFreeSystemResources(GFSR_SYSTEMRESOURCES);
