@@ -14,10 +14,11 @@ namespace {
 std::string UnusedDisplay() {
     for (int n = 4242;; ++n) {
         struct stat st;
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        std::string number = std::to_string(n);
+        std::string socket = "/tmp/.X11-unix/X" + number;
+        std::string lock = "/tmp/.X" + number + "-lock";
         if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
-            return ":" + std::to_string(n);
+            return std::string(":").append(number);
     }
 }
 

@@ -92,6 +92,34 @@ TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
     }
 }
 
+// When the default visual is not TrueColor, the windows get a TrueColor visual of their own (and
+// its colormap); the pixels are the same.
+TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
+    TestServer server(24, false, {"-cc", "5"}); // DirectColor by default
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    XVisualInfo tmpl{};
+    tmpl.visualid = XVisualIDFromVisual(DefaultVisual(server.Peer(), 0));
+    int n = 0;
+    XVisualInfo* info = XGetVisualInfo(server.Peer(), VisualIDMask, &tmpl, &n);
+    ASSERT_NE(info, nullptr);
+    int defaultClass = info->c_class;
+    XFree(info);
+    ASSERT_EQ(defaultClass, DirectColor) << "the server ignored -cc";
+
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->PaletteSize(), 0);
+    const raster::Rect bounds = raster::Rect::FromSize(30, 40, 64, 48);
+    const raster::Surface pixels = PatternSurface(64, 48);
+    auto id = backend->CreateSurface({SurfaceKind::Normal, bounds, 0, "visual", ""});
+    backend->ShowSurface(id);
+    backend->Present(id, pixels, pixels.Bounds());
+    backend->PointerPosition();
+    EXPECT_EQ(server.Pixels(bounds), Expected(pixels));
+}
+
 TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
     Fixture f(false);
     REQUIRE_SERVER(f);

@@ -79,15 +79,20 @@ inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
 class TestServer {
 public:
     // `depth` of the screen; `windowManager` starts openbox and waits until it manages the screen.
-    explicit TestServer(int depth = 24, bool windowManager = false) {
+    // `serverOptions` go to Xvfb as they are (such as -cc for the default visual class).
+    explicit TestServer(int depth = 24, bool windowManager = false,
+                        std::vector<std::string> serverOptions = {}) {
         if (!HaveProgram("Xvfb"))
             return;
         int fds[2];
         if (pipe(fds) != 0)
             return;
-        FServer = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                         "1024x768x" + std::to_string(depth), "-nolisten", "tcp", "-noreset"},
-                        fds[1]);
+        std::vector<std::string> args = {
+            "Xvfb",      "-displayfd", std::to_string(fds[1]),
+            "-screen",   "0",          "1024x768x" + std::to_string(depth),
+            "-nolisten", "tcp",        "-noreset"};
+        args.insert(args.end(), serverOptions.begin(), serverOptions.end());
+        FServer = Spawn(args, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
