@@ -50,6 +50,7 @@ private:
         std::string Name;
         std::string Path;
         TComponent* Holder;
+        int Line;
     };
 
     void ReadObject(const TFormObject& node, TComponent* instance, TComponent* parent) {
@@ -158,7 +159,7 @@ private:
         TValueContext context;
         context.Root = FRoot;
         context.DeferReference = [&](TObject& o, const TPropInfo& prop, const std::string& name) {
-            FReferences.push_back({&o, &prop, name, path, holder});
+            FReferences.push_back({&o, &prop, name, path, holder, property.Line});
         };
         std::string error;
         Guard(path, [&] { error = AssignPropValue(object, p, property.Value, context); });
@@ -170,11 +171,11 @@ private:
         for (const TReference& r : FReferences) {
             TComponent* target = ResolveComponentName(FRoot, r.Name);
             if (!target)
-                throw EReadError("Error reading %s: Component %s not found", {r.Path, r.Name},
-                                 r.Path);
+                throw EReadError("Line %d: Error reading %s: Component %s not found",
+                                 {r.Line, r.Path, r.Name}, r.Path);
             if (!r.Property->AcceptsComponent(target))
-                throw EReadError("Error reading %s: %s is no %s",
-                                 {r.Path, r.Name, r.Property->ComponentClass}, r.Path);
+                throw EReadError("Line %d: Error reading %s: %s is no %s",
+                                 {r.Line, r.Path, r.Name, r.Property->ComponentClass}, r.Path);
             Guard(r.Path, [&] { r.Property->SetComponent(*r.Object, target); });
         }
     }

@@ -15,6 +15,12 @@
 // written. The base is looked up when the properties are first asked for, so the order in which
 // the registrations run does not matter. Accessors are member data pointers, member functions or
 // callables taking the object.
+//
+// A registration runs only when its object file is linked, and a static library links an object
+// file only when something refers to it. A form's Field("Timer1", &TForm1::Timer1) refers to the
+// type information of TTimer, which the compiler emits beside the class's first virtual function
+// defined out of line: so a registered class defines one (its destructor, say) in the .cpp that
+// registers it, and the classes a form file creates by name come along with the form's fields.
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Exceptions.h"

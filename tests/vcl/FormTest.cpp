@@ -252,7 +252,7 @@ TEST_F(FormTest, ReadErrorsNameWhatFailed) {
         {"  OnPoke = KeyHandler\n",
          "Line 2: Error reading Form1.OnPoke: Method KeyHandler does not fit OnPoke",
          "Form1.OnPoke"},
-        {"  Buddy = Nobody\n", "Error reading Form1.Buddy: Component Nobody not found",
+        {"  Buddy = Nobody\n", "Line 2: Error reading Form1.Buddy: Component Nobody not found",
          "Form1.Buddy"},
         // A setter's own exception keeps its message.
         {"  object Gadget1: TGadget\n    Width = 13\n  end\n", "Nicht genügend Timer verfügbar",
@@ -262,7 +262,7 @@ TEST_F(FormTest, ReadErrorsNameWhatFailed) {
         {"  object 1: TGadget\n  end\n", "Line 2: a component name expected but '1' found", ""},
         {"  object Gadget1: TGadget\n", "Line 4: 'end' expected but the end of the text found", ""},
         {"  object Plain: TComponent\n  end\n  object Gadget1: TGadget\n    Buddy = Plain\n  end\n",
-         "Error reading Gadget1.Buddy: Plain is no TGadget", "Gadget1.Buddy"},
+         "Line 5: Error reading Gadget1.Buddy: Plain is no TGadget", "Gadget1.Buddy"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Body);
