@@ -105,7 +105,7 @@ void DrawIcon(HDC dc, POINT at, UINT icon) {
         break;
     }
     const int outer = 31 * 31; // a black rim one pixel wide around the disc
-    const int inner = 29 * 29;
+    const int inner = 28 * 28;
     for (int y = 0; y < IconSize; ++y) {
         for (int x = 0; x < IconSize; ++x) {
             int d = DiscDistance2(x, y);

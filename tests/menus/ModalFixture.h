@@ -102,11 +102,10 @@ protected:
                 out.push_back(s);
         return out;
     }
-    static bool ButtonPressReachedOwnerWhileMenuOpen() {
+    static bool ButtonPressReachedOwner() {
         for (const Seen& s : Received())
-            if (s.MenuOpen && (s.Message == WM_LBUTTONDOWN || s.Message == WM_RBUTTONDOWN ||
-                               s.Message == WM_NCLBUTTONDOWN || s.Message == WM_NCRBUTTONDOWN ||
-                               s.Message == WM_LBUTTONUP || s.Message == WM_RBUTTONUP))
+            if (s.Message == WM_LBUTTONDOWN || s.Message == WM_RBUTTONDOWN ||
+                s.Message == WM_NCLBUTTONDOWN || s.Message == WM_NCRBUTTONDOWN)
                 return true;
         return false;
     }

@@ -235,10 +235,10 @@ TEST_P(PopupMenuSelectionTest, ChoosesWhatTheUserPicked) {
     EXPECT_EQ(result, c.Expected);
     EXPECT_EQ(win::OpenPopupMenu(), nullptr);
     EXPECT_FALSE(IsWindow(LastMenuWindow()));
-    // The clicks were the menu's: none reached the window below while it was open.
-    EXPECT_FALSE(ButtonPressReachedOwnerWhileMenuOpen());
     Screen->SetIdleHandler(nullptr);
     Pump();
+    // The presses were the menu's: none reached the window below, also not once it had closed.
+    EXPECT_FALSE(ButtonPressReachedOwner());
     EXPECT_TRUE(ReceivedOf(WM_COMMAND).empty()) << "TPM_RETURNCMD posts nothing";
 }
 
