@@ -326,9 +326,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         FillRect(reinterpret_cast<HDC>(wParam), &r, w->Class->Background);
         return 1;
     }
-    case WM_PAINT:
-        ValidateRect(hwnd, nullptr);
+    case WM_PAINT: {
+        // Validates; the background is erased on the way, as any BeginPaint does.
+        PAINTSTRUCT ps;
+        if (BeginPaint(hwnd, &ps))
+            EndPaint(hwnd, &ps);
+        else
+            ValidateRect(hwnd, nullptr);
         return 0;
+    }
     case WM_SETTEXT: {
         w->Text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (w->IsTopLevel())

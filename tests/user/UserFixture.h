@@ -25,7 +25,7 @@ struct Logged {
 };
 
 class UserFixture : public ::testing::Test {
-protected:
+public:
     static constexpr int ScreenWidth = 640;
     static constexpr int ScreenHeight = 480;
     static constexpr const char* LogClass = "Logger";      // white erase brush
