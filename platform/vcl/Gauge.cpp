@@ -1,0 +1,165 @@
+#include "platform/vcl/Gauge.h"
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/TypeInfo.h"
+
+#include <algorithm>
+#include <string>
+
+TGauge::TGauge(TComponent* owner) : TGraphicControl(owner) {
+    TControlStyle style = ControlStyle();
+    style.Include(csOpaque); // the face covers the whole gauge
+    style.Include(csFramed);
+    SetControlStyle(style);
+    SetBounds(0, 0, 100, 100);
+}
+
+TGauge::~TGauge() = default;
+
+void TGauge::SetKind(TGaugeKind kind) {
+    if (kind == FKind)
+        return;
+    FKind = kind;
+    Invalidate();
+}
+
+void TGauge::SetMinValue(std::int32_t value) {
+    if (value == FMinValue)
+        return;
+    if (value > FMaxValue && !ComponentState().Contains(csLoading))
+        throw EInvalidOperation("Wert muss zwischen %d und %d liegen", {INT32_MIN, FMaxValue});
+    FMinValue = value;
+    FProgress = std::max(FProgress, value);
+    Invalidate();
+}
+
+void TGauge::SetMaxValue(std::int32_t value) {
+    if (value == FMaxValue)
+        return;
+    if (value < FMinValue && !ComponentState().Contains(csLoading))
+        throw EInvalidOperation("Wert muss zwischen %d und %d liegen", {FMinValue, INT32_MAX});
+    FMaxValue = value;
+    FProgress = std::min(FProgress, value);
+    Invalidate();
+}
+
+void TGauge::SetProgress(std::int32_t value) {
+    if (value == FProgress || value < FMinValue || value > FMaxValue)
+        return;
+    FProgress = value;
+    Invalidate();
+}
+
+int TGauge::PercentDone() const {
+    std::int64_t range = std::int64_t(FMaxValue) - FMinValue;
+    if (range <= 0)
+        return 0;
+    return int((std::int64_t(FProgress) - FMinValue) * 100 / range);
+}
+
+void TGauge::SetForeColor(TColor color) {
+    if (color == FForeColor)
+        return;
+    FForeColor = color;
+    Invalidate();
+}
+
+void TGauge::SetBackColor(TColor color) {
+    if (color == FBackColor)
+        return;
+    FBackColor = color;
+    Invalidate();
+}
+
+void TGauge::SetShowText(bool show) {
+    if (show == FShowText)
+        return;
+    FShowText = show;
+    Invalidate();
+}
+
+void TGauge::SetBorderStyle(TBorderStyle style) {
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    Invalidate();
+}
+
+int TGauge::FillLength(int length) const {
+    std::int64_t range = std::int64_t(FMaxValue) - FMinValue;
+    if (range <= 0 || length <= 0)
+        return 0;
+    std::int64_t fill = (std::int64_t(length) + 1) * (std::int64_t(FProgress) - FMinValue) / range;
+    return int(std::clamp<std::int64_t>(fill, 0, length));
+}
+
+void TGauge::Paint() {
+    TCanvas* canvas = Canvas();
+    TRect r = ClientRect();
+    TBrush* brush = canvas->Brush();
+    brush->SetStyle(bsSolid);
+    if (FBorderStyle == bsSingle) {
+        brush->SetColor(clWindowFrame);
+        canvas->FrameRect(r);
+        InflateRect(&r, -1, -1);
+    }
+    brush->SetColor(FBackColor);
+    canvas->FillRect(r);
+    brush->SetColor(FForeColor);
+    if (FKind == gkHorizontalBar) {
+        int fill = FillLength(r.right - r.left);
+        if (fill > 0)
+            canvas->FillRect(Rect(r.left, r.top, r.left + fill, r.bottom));
+    } else if (FKind == gkVerticalBar) {
+        int fill = FillLength(r.bottom - r.top);
+        if (fill > 0)
+            canvas->FillRect(Rect(r.left, r.bottom - fill, r.right, r.bottom));
+    }
+    if (FShowText) {
+        std::string text = std::to_string(PercentDone()) + "%";
+        brush->SetStyle(bsClear);
+        canvas->SetFont(Font());
+        DrawText(canvas->Handle(), text.c_str(), int(text.size()), &r,
+                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+namespace {
+
+[[maybe_unused]] const bool GaugeRegistered =
+    TClassInfo::Register<TGauge, TGraphicControl>("TGauge")
+        .Publish("Align")
+        .Color("BackColor", &TGauge::BackColor, &TGauge::SetBackColor)
+        .Default(clWhite)
+        .Enumeration("BorderStyle", {"bsNone", "bsSingle"}, &TGauge::BorderStyle,
+                     &TGauge::SetBorderStyle)
+        .Default(bsSingle)
+        .Publish("Color")
+        .Publish("Enabled")
+        .Publish("Font")
+        .Color("ForeColor", &TGauge::ForeColor, &TGauge::SetForeColor)
+        .Default(clBlack)
+        .Enumeration("Kind", {"gkText", "gkHorizontalBar", "gkVerticalBar"}, &TGauge::Kind,
+                     &TGauge::SetKind)
+        .Default(gkHorizontalBar)
+        .Integer("MinValue", &TGauge::MinValue, &TGauge::SetMinValue)
+        .Default(0)
+        .Integer("MaxValue", &TGauge::MaxValue, &TGauge::SetMaxValue)
+        .Default(100)
+        .Publish("ParentColor")
+        .Publish("ParentFont")
+        .Publish("ParentShowHint")
+        .Publish("PopupMenu")
+        .Integer("Progress", &TGauge::Progress, &TGauge::SetProgress)
+        .Default(0)
+        .Publish("ShowHint")
+        .Boolean("ShowText", &TGauge::ShowText, &TGauge::SetShowText)
+        .Default(true)
+        .Publish("Visible")
+        .Publish("OnClick")
+        .Publish("OnDblClick")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp");
+
+} // namespace

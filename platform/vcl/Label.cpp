@@ -1,0 +1,190 @@
+#include "platform/vcl/Label.h"
+
+#include "platform/vcl/TypeInfo.h"
+
+namespace {
+
+// A caption is drawn from a buffer of 255 characters, the platform's string limit; the cut
+// never splits a character.
+constexpr std::size_t MaxCaptionCharacters = 255;
+
+std::string DrawnCaption(const std::string& caption) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if ((static_cast<unsigned char>(caption[i]) & 0xC0) == 0x80)
+            continue; // a continuation byte
+        if (characters == MaxCaptionCharacters)
+            return caption.substr(0, i);
+        ++characters;
+    }
+    return caption;
+}
+
+} // namespace
+
+TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
+    TControlStyle style = ControlStyle();
+    style.Include(csOpaque);
+    SetControlStyle(style);
+    SetBounds(0, 0, 65, 17);
+    SetParentColor(true);
+}
+
+TCustomLabel::~TCustomLabel() = default;
+
+void TCustomLabel::SetAlignment(TAlignment alignment) {
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    Invalidate();
+}
+
+void TCustomLabel::SetAutoSize(bool autoSize) {
+    if (autoSize == FAutoSize)
+        return;
+    FAutoSize = autoSize;
+    AdjustBounds();
+}
+
+void TCustomLabel::SetShowAccelChar(bool show) {
+    if (show == FShowAccelChar)
+        return;
+    FShowAccelChar = show;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TCustomLabel::SetTransparent(bool transparent) {
+    if (transparent == Transparent())
+        return;
+    TControlStyle style = ControlStyle();
+    if (transparent)
+        style.Exclude(csOpaque);
+    else
+        style.Include(csOpaque);
+    SetControlStyle(style);
+    Invalidate(); // erases now, when it becomes transparent: what lies behind must show
+}
+
+void TCustomLabel::SetWordWrap(bool wordWrap) {
+    if (wordWrap == FWordWrap)
+        return;
+    FWordWrap = wordWrap;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TCustomLabel::SetLayout(TTextLayout layout) {
+    if (layout == FLayout)
+        return;
+    FLayout = layout;
+    Invalidate();
+}
+
+void TCustomLabel::Loaded() {
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+void TCustomLabel::TextChanged() {
+    TGraphicControl::TextChanged();
+    AdjustBounds();
+}
+
+void TCustomLabel::FontChanged() {
+    TGraphicControl::FontChanged();
+    AdjustBounds();
+}
+
+void TCustomLabel::DoDrawText(TRect& rect, WORD flags) {
+    std::string text = DrawnCaption(Caption());
+    if ((flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&")))
+        text = " "; // an empty label keeps the height of a line
+    if (!FShowAccelChar)
+        flags |= DT_NOPREFIX;
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Font());
+    if (!Enabled())
+        canvas->Font()->SetColor(clGrayText);
+    DrawText(canvas->Handle(), text.c_str(), int(text.size()), &rect, flags);
+}
+
+void TCustomLabel::Paint() {
+    TCanvas* canvas = Canvas();
+    TRect r = ClientRect();
+    if (!Transparent()) {
+        canvas->Brush()->SetColor(Color());
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->FillRect(r);
+    }
+    canvas->Brush()->SetStyle(bsClear);
+    WORD flags = WORD(DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) | AlignmentFlag(FAlignment));
+    if (FLayout != tlTop) {
+        TRect extent = r;
+        DoDrawText(extent, WORD(flags | DT_CALCRECT));
+        int spare = r.bottom - extent.bottom;
+        r.top += FLayout == tlBottom ? spare : spare / 2;
+    }
+    DoDrawText(r, flags);
+}
+
+void TCustomLabel::AdjustBounds() {
+    if (!FAutoSize || ComponentState().Contains(csLoading))
+        return;
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return; // no window system to measure with: the size stays
+    TCanvas* canvas = Canvas();
+    // The canvas may be painting just now; it gets its paint context back afterwards.
+    HDC painting = canvas->HandleAllocated() ? canvas->Handle() : nullptr;
+    canvas->SetHandle(screen);
+    TRect r = ClientRect();
+    DoDrawText(r, WORD(DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0)));
+    canvas->SetHandle(painting);
+    ReleaseDC(nullptr, screen);
+    int left = Left();
+    if (FAlignment == taRightJustify)
+        left += Width() - r.right;
+    else if (FAlignment == taCenter)
+        left += (Width() - r.right) / 2;
+    SetBounds(left, Top(), r.right, r.bottom);
+}
+
+namespace {
+
+[[maybe_unused]] const bool LabelRegistered =
+    TClassInfo::Register<TCustomLabel, TGraphicControl>("TCustomLabel") &&
+    TClassInfo::Register<TLabel, TCustomLabel>("TLabel")
+        .Publish("Align")
+        .Enumeration("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"},
+                     &TLabel::Alignment, &TLabel::SetAlignment)
+        .Default(taLeftJustify)
+        .Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize)
+        .Default(true)
+        .Publish("Caption")
+        .Publish("Color")
+        .Publish("Enabled")
+        .Publish("Font")
+        .Enumeration("Layout", {"tlTop", "tlCenter", "tlBottom"}, &TLabel::Layout,
+                     &TLabel::SetLayout)
+        .Default(tlTop)
+        .Publish("ParentColor")
+        .Default(true)
+        .Publish("ParentFont")
+        .Publish("ParentShowHint")
+        .Publish("PopupMenu")
+        .Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar)
+        .Default(true)
+        .Publish("ShowHint")
+        .Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent)
+        .Default(false)
+        .Publish("Visible")
+        .Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap)
+        .Default(false)
+        .Publish("OnClick")
+        .Publish("OnDblClick")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp");
+
+} // namespace
