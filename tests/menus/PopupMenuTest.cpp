@@ -224,22 +224,24 @@ const SelectionCase SelectionCases[] = {
     {"RightClickOutsideCloses", false, {MoveOutside(), Press(Button::Right)}, 0},
 };
 
-TEST_P(PopupMenuSelectionTest, ChoosesWhatTheUserPicked) {
+TEST_P(PopupMenuSelectionTest, PostsWhatTheUserPicked) {
     const SelectionCase& c = GetParam();
     if (c.PressedBeforeOpen)
         PressRightOnOwner();
     Script(c.Steps);
     Received().clear();
-    UINT result = UINT(TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, OpenAt.x, OpenAt.y, 0,
-                                      Owner, nullptr));
-    EXPECT_EQ(result, c.Expected);
+    BOOL result = TrackPopupMenu(Menu, TPM_RIGHTBUTTON, OpenAt.x, OpenAt.y, 0, Owner, nullptr);
+    EXPECT_EQ(result, c.Expected ? TRUE : FALSE);
     EXPECT_EQ(win::OpenPopupMenu(), nullptr);
     EXPECT_FALSE(IsWindow(LastMenuWindow()));
     Screen->SetIdleHandler(nullptr);
     Pump();
+    std::vector<WPARAM> commands;
+    for (const Seen& s : ReceivedOf(WM_COMMAND))
+        commands.push_back(s.WParam);
+    EXPECT_EQ(commands, c.Expected ? std::vector<WPARAM>{c.Expected} : std::vector<WPARAM>{});
     // The presses were the menu's: none reached the window below, also not once it had closed.
     EXPECT_FALSE(ButtonPressReachedOwner());
-    EXPECT_TRUE(ReceivedOf(WM_COMMAND).empty()) << "TPM_RETURNCMD posts nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PopupMenuSelectionTest, ::testing::ValuesIn(SelectionCases),
@@ -258,9 +260,13 @@ TEST_F(PopupMenuTest, AChosenCommandIsPostedAndArrivesAfterTheMenuIsGone) {
     EXPECT_FALSE(commands[0].MenuWindowAlive);
 }
 
-TEST_F(PopupMenuTest, ADismissedMenuReturnsFalseAndPostsNothing) {
+TEST_F(PopupMenuTest, WithReturnCmdTheIdIsReturnedAndNothingPosted) {
+    Script({Key(VK_DOWN), Key(VK_RETURN)});
+    EXPECT_EQ(TrackPopupMenu(Menu, TPM_RETURNCMD, OpenAt.x, OpenAt.y, 0, Owner, nullptr),
+              BOOL(IdTopLeft));
     Script({Key(VK_ESCAPE)});
-    EXPECT_EQ(TrackPopupMenu(Menu, 0, OpenAt.x, OpenAt.y, 0, Owner, nullptr), FALSE);
+    EXPECT_EQ(TrackPopupMenu(Menu, TPM_RETURNCMD, OpenAt.x, OpenAt.y, 0, Owner, nullptr), 0);
+    Screen->SetIdleHandler(nullptr);
     Pump();
     EXPECT_TRUE(ReceivedOf(WM_COMMAND).empty());
 }
