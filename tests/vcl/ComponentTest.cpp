@@ -242,6 +242,56 @@ TEST_F(ComponentTest, FieldsFollowTheirComponent) {
     EXPECT_EQ(root.Beta, other);
 }
 
+// Like a panel with its own timer: the owner frees its sub-component itself, in its destructor,
+// and calls its owner's handler from there.
+class TPart : public TProbe {
+public:
+    TPart(TComponent* owner, std::string name) : TProbe(owner, std::move(name)) {
+        FTimer = new TProbe(this, "Timer");
+    }
+    ~TPart() override {
+        FTimer->Tag(); // still there: owned parts go after the destructor body
+        delete FTimer;
+        if (OnGone.Assigned())
+            OnGone(this);
+    }
+    TNotifyEvent OnGone;
+
+private:
+    TProbe* FTimer;
+};
+
+std::vector<std::string> HandlerLog;
+
+// A root that frees its components while it is still whole, as a form does.
+class TWholeRoot : public TProbe {
+public:
+    using TProbe::TProbe;
+    void PartGone(TObject* sender) {
+        // Reaching this root's own members is safe only while the root is whole.
+        TObject* self = this;
+        HandlerLog.push_back(
+            static_cast<TComponent*>(sender)->Name() +
+            (dynamic_cast<TWholeRoot*>(self) ? ": root whole" : ": root torn down"));
+    }
+
+protected:
+    void BeforeDestruction() override {
+        TProbe::BeforeDestruction();
+        DestroyComponents();
+    }
+};
+
+TEST_F(ComponentTest, FreeLetsARootHandleItsPartsGoing) {
+    HandlerLog.clear();
+    auto* root = new TWholeRoot(nullptr, "Root");
+    auto* part = new TPart(root, "Part");
+    part->OnGone = TNotifyEvent::Bind(root, &TWholeRoot::PartGone);
+    root->Free();
+    EXPECT_EQ(HandlerLog, std::vector<std::string>{"Part: root whole"});
+    EXPECT_EQ(FreedLog, (std::vector<std::string>{"Timer", "Part", "Root"}));
+}
+
 TEST_F(ComponentTest, ClassNamesComeFromTheRegistry) {
     TProbeRoot root(nullptr, "Root");
     EXPECT_EQ(root.ClassName(), "TProbeRoot");
