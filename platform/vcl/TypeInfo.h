@@ -5,11 +5,12 @@
 //
 // A class registers once, at static initialisation, naming its base:
 //
-//   static const bool registered = (TClassInfo::Register<TShadow, TPersistent>("TShadow")
+//   const bool TShadow::Registered = TClassInfo::Register<TShadow, TPersistent>("TShadow")
 //       .Enumeration("Direction", {"tdNone", "tdUp", ...}, &TShadow::FDirection,
 //                    &TShadow::SetDirection).Default(tdDown)
-//       .Integer("Offset", &TShadow::FOffset, &TShadow::SetOffset), true);
+//       .Integer("Offset", &TShadow::FOffset, &TShadow::SetOffset);
 //
+// (a static member, or a friend, so that the registration may name private fields).
 // A derived class inherits its base's published properties, adds its own and can publish a
 // property that its base declared without publishing it (Publish("Color")), all in the order
 // written. The base is looked up when the properties are first asked for, so the order in which
