@@ -464,6 +464,7 @@ private:
 
 template <typename T, typename Base> TClassBuilder<T> TClassInfo::Register(std::string name) {
     static_assert(std::is_base_of_v<TObject, T>, "registered classes derive from TObject");
+    static_assert(std::is_base_of_v<Base, T>, "the base must be a base class of T");
     std::optional<std::type_index> parent;
     if constexpr (!std::is_same_v<T, Base>)
         parent = std::type_index(typeid(Base));
