@@ -24,6 +24,7 @@ namespace {
 struct X11Surface {
     SurfaceId Id = 0;
     SurfaceKind Kind = SurfaceKind::Normal;
+    SurfaceId Owner = 0;
     Window Win = None;
     Pixmap Backing = None;
     raster::Rect Bounds;
@@ -90,6 +91,7 @@ public:
         X11Surface s;
         s.Id = ++FLastId;
         s.Kind = params.Kind;
+        s.Owner = params.Owner;
         s.Bounds = params.Bounds;
         s.Title = params.Title;
         s.IconTitle = params.IconTitle;
@@ -126,6 +128,8 @@ public:
             return;
         if (!Lost()) {
             ReleaseGrab(*it);
+            if (FActive == id)
+                HandOverActivation(*it);
             XDestroyWindow(Dpy(), it->Win);
             XFreePixmap(Dpy(), it->Backing);
             XFlush(Dpy());
@@ -157,8 +161,10 @@ public:
         X11Surface* s = Find(id);
         if (!s || !s->Shown || Lost())
             return;
-        s->Shown = false;
         ReleaseGrab(*s);
+        if (FActive == id)
+            HandOverActivation(*s);
+        s->Shown = false;
         if (s->Managed())
             XWithdrawWindow(Dpy(), s->Win, DefaultScreen(Dpy()));
         else
@@ -334,6 +340,15 @@ private:
         XFlush(Dpy());
     }
 
+    // The active window is going away. A manager chooses who is next; without one the focus
+    // would fall to the root, so it goes to the owner as it does on the platform.
+    void HandOverActivation(const X11Surface& s) {
+        if (FConnection->HasWindowManager() || !s.Owner)
+            return;
+        if (X11Surface* owner = Find(s.Owner); owner && owner->Shown)
+            Activate(*owner, CurrentTime);
+    }
+
     Window ActiveWindow() {
         X11Surface* s = Find(FActive);
         return s ? s->Win : None;
@@ -429,9 +444,13 @@ private:
                 ev.Modifiers |= ModifierOfButton(button);
             else
                 ev.Modifiers &= ~ModifierOfButton(button);
-            // A click into a window activates it, with or without a window manager.
-            if (down && s->Managed() && FActive != s->Id)
+            // A click into a window activates it, with or without a window manager; without
+            // one, we also raise it, as a click-to-focus manager would.
+            if (down && s->Managed() && FActive != s->Id) {
+                if (!FConnection->HasWindowManager())
+                    XRaiseWindow(Dpy(), s->Win);
                 Activate(*s, e.xbutton.time);
+            }
             break;
         }
         case KeyPress:

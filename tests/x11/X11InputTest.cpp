@@ -224,6 +224,70 @@ TEST(X11Input, ClickActivatesAndAnotherProgramDeactivates) {
     }
 }
 
+// Without a manager nobody else raises a clicked window; the backend does, as one would.
+TEST(X11Input, ClickRaisesWithoutAManager) {
+    Fixture f;
+    REQUIRE_TOOLS(f);
+    auto lower =
+        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "lower");
+    f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(150, 150, 200, 150), "upper");
+    Window lw = f.Server.FindWindow("lower"), uw = f.Server.FindWindow("upper");
+    auto order = [&] {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(f.Server.Peer(), f.Server.Root(), &root, &parent, &children, &count);
+        std::vector<Window> out(children, children + count);
+        XFree(children);
+        auto lower = std::find(out.begin(), out.end(), lw),
+             upper = std::find(out.begin(), out.end(), uw);
+        return lower < upper ? std::string("lower below") : std::string("lower above");
+    };
+    ASSERT_EQ(order(), "lower below");
+    f.Xdotool({"mousemove", "110", "110", "click", "1"}, [&](const std::vector<InputEvent>& e) {
+        return Has(e, InputEvent::Type::Activate, lower);
+    });
+    EXPECT_EQ(f.Backend->ActiveSurface(), lower);
+    EXPECT_EQ(order(), "lower above");
+}
+
+// When the active dialog is hidden or destroyed, its owner becomes active, not nobody.
+TEST(X11Input, ActivationReturnsToTheOwner) {
+    for (bool wm : {false, true}) {
+        SCOPED_TRACE(wm ? "under openbox" : "without manager");
+        Fixture f(wm);
+        REQUIRE_TOOLS(f);
+        auto main =
+            f.ShowActive(SurfaceKind::Topmost, raster::Rect::FromSize(100, 100, 200, 150), "main");
+        ASSERT_EQ(f.Backend->ActiveSurface(), main);
+        for (bool destroy : {false, true}) {
+            SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+            auto dialog = f.Backend->CreateSurface(
+                {SurfaceKind::Dialog, raster::Rect::FromSize(400, 300, 150, 100), main,
+                 destroy ? "dialog 2" : "dialog 1", "Vantrel"});
+            f.Backend->ShowSurface(dialog);
+            Window dw = None;
+            ASSERT_TRUE(f.Server.WaitForWindow(destroy ? "dialog 2" : "dialog 1", dw));
+            ASSERT_TRUE(WaitFor([&] {
+                f.Backend->Wait(f.Backend->Now());
+                return f.Server.Viewable(dw);
+            }));
+            f.Backend->ActivateSurface(dialog);
+            Collect(*f.Backend, [&](const std::vector<InputEvent>&) {
+                return f.Backend->ActiveSurface() == dialog;
+            });
+            ASSERT_EQ(f.Backend->ActiveSurface(), dialog);
+            if (destroy)
+                f.Backend->DestroySurface(dialog);
+            else
+                f.Backend->HideSurface(dialog);
+            Collect(*f.Backend, [&](const std::vector<InputEvent>&) {
+                return f.Backend->ActiveSurface() == main;
+            });
+            EXPECT_EQ(f.Backend->ActiveSurface(), main);
+        }
+    }
+}
+
 // While shown, a pop-up menu holds the pointer and the keyboard: a click elsewhere reaches it
 // (to close it) and keys go to it; the owner stays the active window. Hidden, it holds nothing.
 TEST(X11Input, PopupMenuGrabsPointerAndKeyboardWhileShown) {
