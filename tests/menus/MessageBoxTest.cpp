@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,20 @@ TEST_F(MessageBoxTest, HeapFiguresAreBackAfterManyBoxes) {
 TEST_F(MessageBoxTest, AWindowlessBoxWorksToo) {
     Script({Key(VK_ESCAPE)});
     EXPECT_EQ(MessageBox(nullptr, "Ohne Besitzer", nullptr, MB_OKCANCEL), IDCANCEL);
+    EXPECT_TRUE(IsWindowEnabled(Owner));
+}
+
+TEST_F(MessageBoxTest, AnExceptionThroughTheLoopLeavesTheWindowsEnabled) {
+    OnMessage() = [](HWND hwnd, UINT msg, WPARAM) {
+        if (msg == WM_TIMER) {
+            KillTimer(hwnd, 5);
+            throw std::runtime_error("Zeitgeber");
+        }
+    };
+    SetTimer(Owner, 5, 10, nullptr);
+    Script({[](display::HeadlessBackend& s) { s.Advance(10); }});
+    EXPECT_THROW(MessageBox(Owner, "Gleich", "Vantrel", MB_OK), std::runtime_error);
+    EXPECT_TRUE(win::OpenMessageBoxes().empty());
     EXPECT_TRUE(IsWindowEnabled(Owner));
 }
 

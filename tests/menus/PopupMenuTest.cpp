@@ -5,6 +5,7 @@
 #include "platform/win/Heaps.h"
 #include "platform/win/MenuInternals.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -495,6 +496,32 @@ TEST_F(PopupMenuTest, AMenuIsDismissedWhenItsOwnerIsDestroyed) {
     EXPECT_EQ(TrackPopupMenu(Menu, 0, OpenAt.x, OpenAt.y, 0, doomed, nullptr), FALSE);
     EXPECT_EQ(win::OpenPopupMenu(), nullptr);
     EXPECT_FALSE(IsWindow(LastMenuWindow()));
+}
+
+TEST_F(PopupMenuTest, DestroyingTheMenuWhileItIsOpenIsHarmless) {
+    Script({[this](display::HeadlessBackend&) { EXPECT_TRUE(DestroyMenu(Menu)); }, Key('U')});
+    EXPECT_EQ(TrackPopupMenu(Menu, TPM_RETURNCMD, OpenAt.x, OpenAt.y, 0, Owner, nullptr),
+              BOOL(IdBottomRight));
+    EXPECT_EQ(GetMenuItemCount(Menu), -1);
+}
+
+TEST_F(PopupMenuTest, AnExceptionThroughTheLoopLeavesNoMenuBehind) {
+    OnMessage() = [](HWND hwnd, UINT msg, WPARAM) {
+        if (msg == WM_TIMER) {
+            KillTimer(hwnd, 5);
+            throw std::runtime_error("Zeitgeber");
+        }
+    };
+    SetTimer(Owner, 5, 10, nullptr);
+    Script({[](display::HeadlessBackend& s) { s.Advance(10); }});
+    EXPECT_THROW(TrackPopupMenu(Menu, TPM_RETURNCMD, OpenAt.x, OpenAt.y, 0, Owner, nullptr),
+                 std::runtime_error);
+    EXPECT_EQ(win::OpenPopupMenu(), nullptr);
+    EXPECT_FALSE(IsWindow(LastMenuWindow()));
+    OnMessage() = nullptr;
+    Script({Key('E')});
+    EXPECT_EQ(TrackPopupMenu(Menu, TPM_RETURNCMD, OpenAt.x, OpenAt.y, 0, Owner, nullptr),
+              BOOL(IdEnd));
 }
 
 } // namespace
