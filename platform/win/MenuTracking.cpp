@@ -256,8 +256,10 @@ void PressAccessKey(Tracker& t, char32_t key) {
 bool IsClientMouse(UINT m) {
     return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP;
 }
+// The non-client mouse messages mirror the client ones, WM_NCMOUSEMOVE standing for
+// WM_MOUSEMOVE.
 bool IsNonClientMouse(UINT m) {
-    return m >= WM_NCMOUSEMOVE && m <= WM_NCRBUTTONUP + 4;
+    return m >= WM_NCMOUSEMOVE && m <= WM_NCMOUSEMOVE + (WM_MBUTTONUP - WM_MOUSEMOVE);
 }
 bool IsKeyboard(UINT m) {
     return m >= WM_KEYDOWN && m <= WM_SYSCHAR;
