@@ -104,6 +104,10 @@ const TClassInfo* TClassInfo::FindByName(std::string_view name) {
     return nullptr;
 }
 
+const std::vector<const TClassInfo*>& TClassInfo::All() {
+    return Registry().InOrder;
+}
+
 const TClassInfo* TClassInfo::Parent() const {
     Resolve();
     return FParent;

@@ -147,6 +147,8 @@ public:
 
     static const TClassInfo* Find(const std::type_info& type);
     static const TClassInfo* FindByName(std::string_view name);
+    // Every registered class, in order of registration.
+    static const std::vector<const TClassInfo*>& All();
     template <typename T> static const TClassInfo* Of() { return Find(typeid(T)); }
 
     // Registers class T with its base; see the top of this file.
