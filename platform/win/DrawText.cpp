@@ -1,21 +1,29 @@
 #include "platform/win/GdiText.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 using win::DeviceContext;
 
 namespace {
 
+// Rectangles may hold any coordinates; the arithmetic on them must not overflow.
+int Saturated(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
 // Left end of a line of `width` in [left, right) for the alignment flags; the centre rounds
 // towards the left, also for lines wider than the rectangle.
-int AlignedX(UINT format, int left, int right, int width) {
+int AlignedX(UINT format, std::int64_t left, std::int64_t right, int width) {
     if (format & DT_CENTER) {
-        int spare = right - left - width;
-        return left + (spare >= 0 ? spare / 2 : -((-spare + 1) / 2));
+        std::int64_t spare = right - left - width;
+        return Saturated(left + (spare >= 0 ? spare / 2 : -((-spare + 1) / 2)));
     }
     if (format & DT_RIGHT)
-        return right - width;
-    return left;
+        return Saturated(right - width);
+    return Saturated(left);
 }
 
 } // namespace
@@ -51,7 +59,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* r, UINT format) {
     options.WordBreak = (format & DT_WORDBREAK) && !options.SingleLine;
     options.ExpandTabs = (format & DT_EXPANDTABS) != 0;
     options.TabWidth = tabChars * m.AveCharWidth;
-    options.MaxWidth = r->right - r->left;
+    options.MaxWidth = Saturated(std::int64_t(r->right) - r->left);
     auto lines = win::LayoutText(win::DecodeText(text, bytes), font, options);
 
     int lineHeight = m.Height + ((format & DT_EXTERNALLEADING) ? m.ExternalLeading : 0);
@@ -60,27 +68,28 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* r, UINT format) {
         int widest = 0;
         for (const win::LaidLine& line : lines)
             widest = std::max(widest, line.Width);
-        r->right = r->left + widest;
-        r->bottom = r->top + textHeight;
+        r->right = Saturated(std::int64_t(r->left) + widest);
+        r->bottom = Saturated(std::int64_t(r->top) + textHeight);
         return textHeight;
     }
 
-    int top = r->top;
+    std::int64_t top = r->top;
     if (options.SingleLine && (format & DT_BOTTOM))
-        top = r->bottom - lineHeight;
+        top = std::int64_t(r->bottom) - lineHeight;
     else if (options.SingleLine && (format & DT_VCENTER))
-        top = r->top + (r->bottom - r->top - lineHeight) / 2;
+        top = r->top + (std::int64_t(r->bottom) - r->top - lineHeight) / 2;
 
     raster::Region clip = dc->EffectiveClip();
     if (!(format & DT_NOCLIP))
         clip.Intersect(dc->ToSurface(*r));
-    int y = top;
+    std::int64_t y = top;
     for (const win::LaidLine& line : lines) {
         int x = AlignedX(format, r->left, r->right, line.Width);
-        win::PaintLine(*dc, *f, line, dc->ToSurface(x, y), lineHeight, clip);
+        win::PaintLine(*dc, *f, line, dc->ToSurface(x, Saturated(y)), lineHeight, clip);
         y += lineHeight;
     }
     // The platform reports how far down from the rectangle's top the text reaches.
-    return options.SingleLine && (format & (DT_BOTTOM | DT_VCENTER)) ? top - r->top + lineHeight
-                                                                     : textHeight;
+    if (options.SingleLine && (format & (DT_BOTTOM | DT_VCENTER)))
+        return Saturated(top - r->top + lineHeight);
+    return textHeight;
 }

@@ -2,6 +2,7 @@
 #include "platform/win/GdiDeviceContexts.h"
 #include "platform/win/GdiObjects.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using win::DeviceContext;
@@ -30,11 +31,27 @@ BOOL FillPattern(DeviceContext& dc, int x, int y, int width, int height, DWORD r
     if (!PatternFill(dc, rop, fill))
         return FALSE;
     raster::Point at = dc.ToSurface(x, y);
-    raster::Rect area = raster::Rect::FromSize(at.X, at.Y, width, height);
+    raster::Rect area = win::AreaAt(at, width, height);
     if (fill)
         if (auto painter = dc.PainterFor(area))
             painter->FillRect(area, win::ToPixel(*fill));
     return TRUE;
+}
+
+// The part of a rectangle (given in exact coordinates) within `bounds`.
+raster::Rect Within(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+                    const raster::Rect& bounds) {
+    std::int64_t l = std::max<std::int64_t>(left, bounds.Left);
+    std::int64_t t = std::max<std::int64_t>(top, bounds.Top);
+    std::int64_t r = std::min<std::int64_t>(left + width, bounds.Right);
+    std::int64_t b = std::min<std::int64_t>(top + height, bounds.Bottom);
+    if (l >= r || t >= b)
+        return {};
+    return {int(l), int(t), int(r), int(b)};
+}
+
+bool InRange(std::int64_t v) {
+    return v >= -(std::int64_t(1) << 30) && v <= (std::int64_t(1) << 30);
 }
 
 } // namespace
@@ -55,14 +72,18 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     if (width == 0 || height == 0)
         return TRUE;
     const raster::Surface& source = *from->Target();
-    raster::Point s = from->ToSurface(srcX, srcY);
-    raster::Rect wanted = raster::Rect::FromSize(s.X, s.Y, width, height);
     // Only what lies within the source is copied; the rest of the target stays as it was.
-    raster::Rect readable = wanted.Intersect(source.Bounds());
+    std::int64_t left = srcX + from->OffsetX(), top = srcY + from->OffsetY();
+    raster::Rect readable = Within(left, top, width, height, source.Bounds());
     if (readable.IsEmpty())
         return TRUE;
-    raster::Point d = to->ToSurface(x, y);
-    raster::Point at{d.X + readable.Left - wanted.Left, d.Y + readable.Top - wanted.Top};
+    // Where the readable part lands, exactly: it is away from every surface when it lands
+    // beyond the clamping range.
+    std::int64_t atX = x + to->OffsetX() + (readable.Left - left);
+    std::int64_t atY = y + to->OffsetY() + (readable.Top - top);
+    if (!InRange(atX) || !InRange(atY))
+        return TRUE;
+    raster::Point at{int(atX), int(atY)};
     raster::Rect area = raster::Rect::FromSize(at.X, at.Y, readable.Width(), readable.Height());
     if (auto painter = to->PainterFor(area))
         painter->Blit(at, source, readable);
@@ -84,9 +105,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     if (width == srcWidth && height == srcHeight)
         return BitBlt(dst, x, y, width, height, src, srcX, srcY, rop);
 
-    raster::Point s = from->ToSurface(srcX, srcY);
-    raster::Rect wanted = raster::Rect::FromSize(s.X, s.Y, srcWidth, srcHeight);
-    raster::Rect readable = wanted.Intersect(from->Target()->Bounds());
+    std::int64_t sLeft = srcX + from->OffsetX(), sTop = srcY + from->OffsetY();
+    raster::Rect readable = Within(sLeft, sTop, srcWidth, srcHeight, from->Target()->Bounds());
     if (readable.IsEmpty())
         return TRUE;
     // A copy of the source part, so that a stretch within one surface reads the old pixels.
@@ -95,8 +115,11 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
         for (int col = 0; col < readable.Width(); ++col)
             copy.Set(col, row, from->Target()->At(readable.Left + col, readable.Top + row));
 
-    raster::Point d = to->ToSurface(x, y);
-    raster::Rect area = raster::Rect::FromSize(d.X, d.Y, width, height);
+    std::int64_t dLeft = x + to->OffsetX(), dTop = y + to->OffsetY();
+    raster::Surface* targetSurface = to->Target();
+    if (!targetSurface)
+        return TRUE;
+    raster::Rect area = Within(dLeft, dTop, width, height, targetSurface->Bounds());
     auto painter = to->PainterFor(area);
     if (!painter)
         return TRUE;
@@ -104,14 +127,14 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     // Nearest neighbour: target pixel (u, v) of the area shows source pixel (u * sw / w, ...).
     for (const raster::Rect& part : painter->Clip().Rects()) {
         for (int py = part.Top; py < part.Bottom; ++py) {
-            int sy = s.Y + int(std::int64_t(py - d.Y) * srcHeight / height);
+            std::int64_t sy = sTop + (py - dTop) * srcHeight / height;
             if (sy < readable.Top || sy >= readable.Bottom)
                 continue;
             for (int px = part.Left; px < part.Right; ++px) {
-                int sx = s.X + int(std::int64_t(px - d.X) * srcWidth / width);
+                std::int64_t sx = sLeft + (px - dLeft) * srcWidth / width;
                 if (sx < readable.Left || sx >= readable.Right)
                     continue;
-                target.Set(px, py, copy.At(sx - readable.Left, sy - readable.Top));
+                target.Set(px, py, copy.At(int(sx - readable.Left), int(sy - readable.Top)));
             }
         }
     }

@@ -5,7 +5,9 @@
 #include "platform/win/Heaps.h"
 #include "platform/win/System.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace win {
@@ -45,17 +47,37 @@ raster::Region DeviceContext::EffectiveClip() const {
     return clip;
 }
 
+namespace {
+
+// Far beyond any surface, yet far from overflowing: coordinates are clamped to it, which
+// changes no pixel that can be drawn.
+constexpr std::int64_t CoordinateLimit = std::int64_t(1) << 30;
+
+int Clamped(std::int64_t v) {
+    return int(std::clamp(v, -CoordinateLimit, CoordinateLimit));
+}
+
+} // namespace
+
+raster::Rect AreaAt(raster::Point at, std::int64_t width, std::int64_t height) {
+    return {at.X, at.Y, Clamped(at.X + width), Clamped(at.Y + height)};
+}
+
 raster::Point DeviceContext::ToSurface(int x, int y) const {
-    return {x + State.Viewport.x + BaseOrigin.X, y + State.Viewport.y + BaseOrigin.Y};
+    return {Clamped(std::int64_t(x) + State.Viewport.x + BaseOrigin.X),
+            Clamped(std::int64_t(y) + State.Viewport.y + BaseOrigin.Y)};
 }
 
 raster::Rect DeviceContext::ToSurface(const RECT& r) const {
-    raster::Point a = ToSurface(r.left, r.top);
-    return {a.X, a.Y, a.X + (r.right - r.left), a.Y + (r.bottom - r.top)};
+    std::int64_t dx = std::int64_t(State.Viewport.x) + BaseOrigin.X;
+    std::int64_t dy = std::int64_t(State.Viewport.y) + BaseOrigin.Y;
+    return {Clamped(r.left + dx), Clamped(r.top + dy), Clamped(r.right + dx),
+            Clamped(r.bottom + dy)};
 }
 
 raster::Point DeviceContext::ToLogical(raster::Point p) const {
-    return {p.X - State.Viewport.x - BaseOrigin.X, p.Y - State.Viewport.y - BaseOrigin.Y};
+    return {Clamped(std::int64_t(p.X) - State.Viewport.x - BaseOrigin.X),
+            Clamped(std::int64_t(p.Y) - State.Viewport.y - BaseOrigin.Y)};
 }
 
 std::optional<raster::Painter> DeviceContext::PainterFor(const raster::Rect& limit) {
@@ -326,8 +348,9 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* old) {
         return FALSE;
     if (old)
         *old = dc->State.Viewport;
-    dc->State.Viewport.x += dx;
-    dc->State.Viewport.y += dy;
+    // Wraps like the platform's 32-bit arithmetic instead of overflowing.
+    dc->State.Viewport.x = LONG(std::uint32_t(dc->State.Viewport.x) + std::uint32_t(dx));
+    dc->State.Viewport.y = LONG(std::uint32_t(dc->State.Viewport.y) + std::uint32_t(dy));
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/raster/Surface.h"
 #include "platform/win/Windows.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,7 +48,11 @@ struct DeviceContext {
     // The limit the clip calls start from.
     raster::Region BaseRegion() const;
 
+    // Surface coordinates, clamped far beyond any surface so that no arithmetic overflows.
     raster::Point ToSurface(int x, int y) const;
+    // The exact offset from logical to surface coordinates, for translations between contexts.
+    std::int64_t OffsetX() const { return std::int64_t(State.Viewport.x) + BaseOrigin.X; }
+    std::int64_t OffsetY() const { return std::int64_t(State.Viewport.y) + BaseOrigin.Y; }
     raster::Rect ToSurface(const RECT& r) const;
     raster::Point ToLogical(raster::Point surface) const;
 
@@ -59,6 +64,9 @@ struct DeviceContext {
                                               bool recordDamage = true);
     void RecordDamage(const raster::Rect& drawn, const raster::Painter& painter);
 };
+
+// The rectangle of the given size at `at`, its far edges kept from overflowing.
+raster::Rect AreaAt(raster::Point at, std::int64_t width, std::int64_t height);
 
 // The context, or nullptr for a null, stale or foreign handle.
 DeviceContext* FindDc(HDC hdc);

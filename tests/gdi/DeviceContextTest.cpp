@@ -1,5 +1,6 @@
 #include "GdiFixture.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -308,6 +309,52 @@ TEST_F(DeviceContexts, FocusRectangleInvertsEveryOtherPixelOfItsFrame) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(canvas.At(x, y), RGB(0, 0, 0)) << "a second call takes it away";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeviceContexts, ExtremeCoordinatesAreDrawnWithoutOverflow) {
+    MemoryCanvas src(4, 4, RGB(0, 255, 0));
+    MemoryCanvas canvas(8, 8, RGB(0, 0, 0));
+    const COLORREF white = RGB(255, 255, 255);
+    auto count = [&](COLORREF c) {
+        int n = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                n += canvas.At(x, y) == c;
+        return n;
+    };
+    RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    FillRect(canvas.Dc, &everything, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(count(white), 64);
+
+    // The source rectangle [INT_MIN, -1) covers none of the source bitmap.
+    PatBlt(canvas.Dc, 0, 0, 8, 8, BLACKNESS);
+    EXPECT_TRUE(BitBlt(canvas.Dc, 0, 0, INT_MAX, INT_MAX, src.Dc, INT_MIN, INT_MIN, SRCCOPY));
+    EXPECT_EQ(count(RGB(0, 255, 0)), 0);
+    // Landing far away leaves the target alone; reaching back from far away copies.
+    EXPECT_TRUE(BitBlt(canvas.Dc, INT_MAX - 2, 0, 4, 4, src.Dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(count(RGB(0, 255, 0)), 0);
+    // From INT_MIN + 4 on, INT_MAX wide: columns up to 3 (exclusive) on both sides.
+    EXPECT_TRUE(BitBlt(canvas.Dc, INT_MIN + 4, 0, INT_MAX, 4, src.Dc, INT_MIN + 4, 0, SRCCOPY));
+    EXPECT_EQ(count(RGB(0, 255, 0)), 3 * 4);
+    EXPECT_EQ(canvas.At(2, 3), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.At(3, 0), RGB(0, 0, 0));
+    EXPECT_TRUE(StretchBlt(canvas.Dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, src.Dc, INT_MIN, INT_MIN,
+                           INT_MAX, INT_MAX, SRCCOPY));
+
+    SetViewportOrgEx(canvas.Dc, INT_MAX, INT_MAX, nullptr);
+    OffsetViewportOrgEx(canvas.Dc, INT_MAX, 1, nullptr);
+    PatBlt(canvas.Dc, 0, 0, 8, 8, WHITENESS);
+    RECT r{INT_MIN, 0, INT_MAX, 20};
+    for (UINT format : {UINT(DT_CENTER), UINT(DT_RIGHT | DT_WORDBREAK),
+                        UINT(DT_SINGLELINE | DT_VCENTER), UINT(DT_SINGLELINE | DT_BOTTOM)})
+        DrawText(canvas.Dc, "abc", -1, &r, format);
+    RECT measured{INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX};
+    DrawText(canvas.Dc, "abc", -1, &measured, DT_CALCRECT);
+    EXPECT_EQ(measured.right, INT_MAX) << "the extent saturates";
 }
 
 } // namespace
