@@ -342,9 +342,19 @@ SIZE Layout(Box& b) {
     SelectObject(dc, oldFont);
     DeleteDC(dc);
 
+    // However long the text or the caption, the box stays on the screen with its buttons in
+    // reach: the text is cut off at the bottom, the caption at the right.
+    RECT chrome{0, 0, 0, 0};
+    AdjustWindowRectEx(&chrome, BoxStyle, FALSE, 0);
+    int maxClientW = GetSystemMetrics(SM_CXSCREEN) - (chrome.right - chrome.left);
+    int maxTextH =
+        GetSystemMetrics(SM_CYSCREEN) - (chrome.bottom - chrome.top) - 3 * Padding - buttonH;
+    textH = std::max(0, std::min(textH, maxTextH));
+
     int contentH = std::max(textH, icon ? IconSize : 0);
     int buttonsW = int(b.Buttons.size()) * buttonW + int(b.Buttons.size() - 1) * ButtonGap;
-    int clientW = std::max({textLeft + textW + Padding, buttonsW + 2 * Padding, captionW});
+    int clientW = std::max(textLeft + textW + Padding, buttonsW + 2 * Padding);
+    clientW = std::max(clientW, std::min(captionW, maxClientW));
     int buttonsTop = Padding + contentH + Padding;
     int clientH = buttonsTop + buttonH + Padding;
 
@@ -458,8 +468,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     AdjustWindowRectEx(&outer, BoxStyle, FALSE, 0);
     int w = outer.right - outer.left;
     int h = outer.bottom - outer.top;
-    int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2);
+    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
 
     EnsureClass();
     HWND parent = IsWindow(owner) ? TopLevelOf(owner) : nullptr;

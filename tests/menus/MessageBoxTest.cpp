@@ -261,6 +261,38 @@ TEST_F(MessageBoxTest, TheBoxIsSizedToItsText) {
     EXPECT_GT(wrapped.second, three.second) << "a long text is wrapped onto many lines";
 }
 
+TEST_F(MessageBoxTest, AHugeTextOrCaptionKeepsTheBoxAndItsButtonsOnTheScreen) {
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "Zeile\n";
+    std::string caption(300, 'W');
+    struct Case {
+        const char* Text;
+        const char* Caption;
+    } cases[] = {{lines.c_str(), "Vantrel"}, {"kurz", caption.c_str()}};
+    for (const Case& c : cases) {
+        RECT box{};
+        std::vector<RECT> buttons;
+        Script({[&](display::HeadlessBackend&) {
+                    box = BoxRect();
+                    for (const auto& [id, r] : TheBox().Buttons)
+                        buttons.push_back(r);
+                },
+                Key(VK_ESCAPE)});
+        EXPECT_EQ(MessageBox(Owner, c.Text, c.Caption, MB_OKCANCEL), IDCANCEL);
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.top, 0);
+        EXPECT_LE(box.right, ScreenWidth);
+        EXPECT_LE(box.bottom, ScreenHeight);
+        ASSERT_EQ(buttons.size(), 2u);
+        for (const RECT& r : buttons) {
+            EXPECT_GE(r.left, box.left);
+            EXPECT_LE(r.right, box.right);
+            EXPECT_LE(r.bottom, box.bottom);
+        }
+    }
+}
+
 TEST_F(MessageBoxTest, TheStopIconIsARedDiscWithAWhiteCross) {
     auto redBounds = [](display::HeadlessBackend& s, const RECT& box) {
         RECT found{box.right, box.bottom, box.left, box.top};
