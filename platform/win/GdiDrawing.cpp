@@ -2,29 +2,42 @@
 #include "platform/win/GdiDeviceContexts.h"
 #include "platform/win/GdiObjects.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 using win::DeviceContext;
 
 namespace {
 
-// Pixels of a line from a to b, b itself excluded, in the order drawn.
-template <typename Plot> void WalkLine(raster::Point a, raster::Point b, Plot plot) {
-    int dx = std::abs(b.X - a.X), sx = a.X < b.X ? 1 : -1;
-    int dy = -std::abs(b.Y - a.Y), sy = a.Y < b.Y ? 1 : -1;
-    int err = dx + dy;
-    raster::Point p = a;
-    while (!(p == b)) {
-        plot(p);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            p.X += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            p.Y += sy;
-        }
+// The pixels of the line from a to b, b itself excluded, that fall within `bounds`: along the
+// major axis one pixel a step, the other coordinate rounded to the nearest pixel. Only the steps
+// within `bounds` are walked, so a line from far away costs no more than a short one.
+template <typename Plot>
+void WalkLine(raster::Point a, raster::Point b, const raster::Rect& bounds, Plot plot) {
+    std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0)
+        return;
+    std::int64_t start = xMajor ? a.X : a.Y;
+    int direction = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    std::int64_t low = xMajor ? bounds.Left : bounds.Top;
+    std::int64_t high = xMajor ? bounds.Right : bounds.Bottom; // exclusive
+    // Steps i whose major coordinate start + direction * i lies in [low, high).
+    std::int64_t first = direction > 0 ? low - start : start - high + 1;
+    std::int64_t last = direction > 0 ? high - start : start - low + 1; // exclusive
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min<std::int64_t>(last, steps);
+    std::int64_t minorDelta = xMajor ? dy : dx;
+    std::int64_t minorStart = xMajor ? a.Y : a.X;
+    for (std::int64_t i = first; i < last; ++i) {
+        // Rounded half up: the products reach 2^63, so they are taken in 128 bits.
+        __int128 scaled = __int128(2) * i * (minorDelta < 0 ? -minorDelta : minorDelta) + steps;
+        auto offset = std::int64_t(scaled / (__int128(2) * steps));
+        std::int64_t minor = minorStart + (minorDelta < 0 ? -offset : offset);
+        std::int64_t major = start + direction * i;
+        plot(raster::Point{int(xMajor ? major : minor), int(xMajor ? minor : major)});
     }
 }
 
@@ -117,7 +130,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!painter)
         return TRUE;
     raster::Pixel colour = win::ToPixel(pen->Color);
-    WalkLine(a, b, [&](raster::Point p) {
+    raster::Rect reach = painter->Clip().Bounds();
+    reach = {reach.Left - w, reach.Top - w, reach.Right + w, reach.Bottom + w};
+    WalkLine(a, b, reach, [&](raster::Point p) {
         painter->FillRect(raster::Rect::FromSize(p.X - before, p.Y - before, w, w), colour);
     });
     return TRUE;

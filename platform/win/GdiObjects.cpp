@@ -5,6 +5,7 @@
 #include "platform/win/Subsystems.h"
 #include "platform/win/System.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -49,7 +50,8 @@ std::unique_ptr<GdiObject> MakePen(int style, int width, COLORREF c) {
     o->Kind = GdiKind::Pen;
     o->Color = c & 0x00FFFFFF;
     o->Hollow = style == PS_NULL;
-    o->PenWidth = width < 1 ? 1 : width;
+    // Wider than any surface draws nothing more, and keeps the pen's arithmetic small.
+    o->PenWidth = std::clamp(width, 1, 32767);
     return o;
 }
 
