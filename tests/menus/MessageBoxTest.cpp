@@ -126,6 +126,14 @@ const AnswerCase AnswerCases[] = {
          s.Close(s.SurfaceAt(raster::Point{p.x, p.y}));
      }},
      IDCANCEL},
+    {"AltF4IsCancel",
+     MB_OKCANCEL,
+     {[](display::HeadlessBackend& s) { s.TypeKey(VK_F4, display::ModAlt); }},
+     IDCANCEL},
+    {"AltF4WithoutCancelIsOk",
+     MB_OK,
+     {[](display::HeadlessBackend& s) { s.TypeKey(VK_F4, display::ModAlt); }},
+     IDOK},
     {"PressedFromTheScript",
      MB_OKCANCEL,
      {[](display::HeadlessBackend&) {
