@@ -172,15 +172,18 @@ void DrawFocusRect(HDC hdc, const RECT* r) {
     const raster::Region& clip = painter->Clip();
     // Every other pixel of the frame inverted, each pixel once (corners included).
     auto invert = [&](int x, int y) {
-        if ((x + y) % 2 == 0 && clip.Contains({x, y}))
+        if (clip.Contains({x, y}) && (x + y) % 2 == 0)
             target.Set(x, y, target.At(x, y) ^ 0x00FFFFFF);
     };
-    for (int x = area.Left; x < area.Right; ++x) {
+    // Only the part of the frame within the clip is walked.
+    raster::Rect reach = clip.Bounds().Intersect(area);
+    for (int x = reach.Left; x < reach.Right; ++x) {
         invert(x, area.Top);
         if (area.Bottom - 1 > area.Top)
             invert(x, area.Bottom - 1);
     }
-    for (int y = area.Top + 1; y < area.Bottom - 1; ++y) {
+    for (int y = std::max(reach.Top, area.Top + 1); y < std::min(reach.Bottom, area.Bottom - 1);
+         ++y) {
         invert(area.Left, y);
         if (area.Right - 1 > area.Left)
             invert(area.Right - 1, y);

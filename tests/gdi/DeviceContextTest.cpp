@@ -332,6 +332,11 @@ TEST_F(DeviceContexts, ExtremeCoordinatesAreDrawnWithoutOverflow) {
     RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     FillRect(canvas.Dc, &everything, GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(count(white), 64);
+    DrawFocusRect(canvas.Dc, &everything); // its frame lies far outside
+    EXPECT_EQ(count(white), 64);
+    MoveToEx(canvas.Dc, INT_MIN, INT_MIN, nullptr);
+    LineTo(canvas.Dc, INT_MAX, INT_MAX); // through the canvas, from far away
+    EXPECT_EQ(count(RGB(0, 0, 0)), 8);
 
     // The source rectangle [INT_MIN, -1) covers none of the source bitmap.
     PatBlt(canvas.Dc, 0, 0, 8, 8, BLACKNESS);
