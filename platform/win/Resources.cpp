@@ -1,10 +1,27 @@
 #include "platform/win/Heaps.h"
+#include "platform/win/ResourceOverride.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
 
+namespace win {
+namespace {
+std::optional<std::array<unsigned, 3>> Forced;
+}
+
+void ForceFreeResources(std::optional<std::array<unsigned, 3>> percent) {
+    Forced = percent;
+}
+std::optional<std::array<unsigned, 3>> ForcedFreeResources() {
+    return Forced;
+}
+
+} // namespace win
+
 UINT GetFreeSystemResources(UINT which) {
     using win::Heap;
+    if (win::Forced && which <= GFSR_USERRESOURCES)
+        return (*win::Forced)[which];
     switch (which) {
     case GFSR_SYSTEMRESOURCES:
         return std::min(win::HeapFreePercent(Heap::User), win::HeapFreePercent(Heap::Gdi));
