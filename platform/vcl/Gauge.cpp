@@ -135,8 +135,10 @@ namespace {
                      &TGauge::SetBorderStyle)
         .Default(bsSingle)
         .Publish("Color")
+        .StoredWhen([](TGauge& c) { return !c.ParentColor(); })
         .Publish("Enabled")
         .Publish("Font")
+        .StoredWhen([](TGauge& c) { return !c.ParentFont(); })
         .Color("ForeColor", &TGauge::ForeColor, &TGauge::SetForeColor)
         .Default(clBlack)
         .Enumeration("Kind", {"gkText", "gkHorizontalBar", "gkVerticalBar"}, &TGauge::Kind,

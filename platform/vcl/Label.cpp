@@ -163,8 +163,10 @@ namespace {
         .Default(true)
         .Publish("Caption")
         .Publish("Color")
+        .StoredWhen([](TLabel& c) { return !c.ParentColor(); })
         .Publish("Enabled")
         .Publish("Font")
+        .StoredWhen([](TLabel& c) { return !c.ParentFont(); })
         .Enumeration("Layout", {"tlTop", "tlCenter", "tlBottom"}, &TLabel::Layout,
                      &TLabel::SetLayout)
         .Default(tlTop)

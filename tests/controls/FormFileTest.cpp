@@ -1,0 +1,184 @@
+#include "ControlsFixture.h"
+
+#include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWriter.h"
+#include "platform/vcl/Gauge.h"
+#include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/TypeInfo.h"
+
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// The names of the properties written for the object `name` (its own lines only).
+std::set<std::string> WrittenProperties(const std::string& text, const std::string& name) {
+    std::set<std::string> names;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    int depth = 0;
+    while (std::getline(in, line)) {
+        std::string trimmed = line.substr(line.find_first_not_of(' ') == std::string::npos
+                                              ? line.size()
+                                              : line.find_first_not_of(' '));
+        if (trimmed.rfind("object ", 0) == 0) {
+            if (inside)
+                ++depth;
+            else if (trimmed.rfind("object " + name + ":", 0) == 0)
+                inside = true;
+            continue;
+        }
+        if (trimmed == "end") {
+            if (inside && depth-- == 0)
+                inside = false;
+            continue;
+        }
+        auto eq = trimmed.find(" = ");
+        if (inside && depth == 0 && eq != std::string::npos)
+            names.insert(trimmed.substr(0, eq));
+    }
+    return names;
+}
+
+struct ControlCase {
+    const char* ClassName;
+    std::vector<std::string> Own; // properties with a stored default, left out when fresh
+    std::function<void(TComponent*)> Change; // gives each of them another value
+};
+
+const std::vector<ControlCase>& Cases() {
+    static const std::vector<ControlCase> cases = {
+        {"TLabel",
+         {"Alignment", "AutoSize", "Color", "Font", "Layout", "ParentColor", "ParentFont",
+          "ShowAccelChar", "Transparent", "WordWrap"},
+         [](TComponent* c) {
+             auto* l = static_cast<TLabel*>(c);
+             l->SetCaption("Hi");
+             l->SetAlignment(taRightJustify);
+             l->SetAutoSize(false);
+             l->SetLayout(tlBottom);
+             l->SetShowAccelChar(false);
+             l->SetTransparent(true);
+             l->SetWordWrap(true);
+             l->SetColor(clRed);
+             l->Font()->SetHeight(-11);
+         }},
+        {"TPanel",
+         {"Alignment", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
+          "Color", "Ctl3D", "Font", "Locked", "ParentColor", "ParentCtl3D", "ParentFont"},
+         [](TComponent* c) {
+             auto* p = static_cast<TPanel*>(c);
+             p->SetCaption("Panel");
+             p->SetAlignment(taLeftJustify);
+             p->SetBevelInner(bvLowered);
+             p->SetBevelOuter(bvNone);
+             p->SetBevelWidth(3);
+             p->SetBorderWidth(2);
+             p->SetBorderStyle(bsSingle);
+             p->SetColor(clRed);
+             p->SetCtl3D(false);
+             p->SetLocked(true);
+             p->Font()->SetHeight(-11);
+         }},
+        {"TGauge",
+         {"BackColor", "BorderStyle", "ForeColor", "Kind", "MinValue", "MaxValue", "Progress",
+          "ShowText"},
+         [](TComponent* c) {
+             auto* g = static_cast<TGauge*>(c);
+             g->SetKind(gkVerticalBar);
+             g->SetMinValue(10);
+             g->SetMaxValue(50);
+             g->SetProgress(20);
+             g->SetForeColor(clGreen);
+             g->SetBackColor(clYellow);
+             g->SetShowText(false);
+             g->SetBorderStyle(bsNone);
+         }},
+        {"TTimer",
+         {"Enabled", "Interval"},
+         [](TComponent* c) {
+             auto* t = static_cast<TTimer*>(c);
+             t->SetEnabled(false);
+             t->SetInterval(150);
+         }},
+        {"TImage",
+         {"Center", "Stretch"},
+         [](TComponent* c) {
+             auto* i = static_cast<TImage*>(c);
+             i->SetCenter(true);
+             i->SetStretch(true);
+         }},
+    };
+    return cases;
+}
+
+class FormFileTest : public ControlsFixture {
+protected:
+    // A root owning one control of the class, named "Control1".
+    std::unique_ptr<TComponent> Make(const char* className, TComponent*& control) {
+        auto root = std::make_unique<TComponent>(nullptr);
+        root->SetName("Root");
+        const TClassInfo* info = TClassInfo::FindByName(className);
+        EXPECT_NE(info, nullptr) << className;
+        control = info ? info->Create(root.get()) : nullptr;
+        if (control)
+            control->SetName("Control1");
+        return root;
+    }
+};
+
+TEST_F(FormFileTest, AFreshControlIsWrittenWithoutItsDefaults) {
+    for (const ControlCase& c : Cases()) {
+        SCOPED_TRACE(c.ClassName);
+        TComponent* control = nullptr;
+        auto root = Make(c.ClassName, control);
+        ASSERT_NE(control, nullptr);
+        std::string text = WriteComponentRes(root.get());
+        ASSERT_NE(text.find("object Control1: " + std::string(c.ClassName)), std::string::npos)
+            << text;
+        std::set<std::string> written = WrittenProperties(text, "Control1");
+        for (const std::string& name : c.Own)
+            EXPECT_EQ(written.count(name), 0u) << name << " written in\n" << text;
+    }
+}
+
+TEST_F(FormFileTest, ChangedSettingsReadBackAsWritten) {
+    for (const ControlCase& c : Cases()) {
+        SCOPED_TRACE(c.ClassName);
+        TComponent* control = nullptr;
+        auto root = Make(c.ClassName, control);
+        ASSERT_NE(control, nullptr);
+        c.Change(control);
+        std::string text = WriteComponentRes(root.get());
+        std::set<std::string> written = WrittenProperties(text, "Control1");
+        auto copy = std::make_unique<TComponent>(nullptr);
+        ReadComponentRes(copy.get(), text);
+        TComponent* read = copy->FindComponent("Control1");
+        ASSERT_NE(read, nullptr) << text;
+        EXPECT_EQ(read->ClassName(), std::string(c.ClassName));
+        const TClassInfo* info = TClassInfo::FindByName(c.ClassName);
+        for (const std::string& name : c.Own) {
+            const TPropInfo* p = info->FindProperty(name);
+            ASSERT_NE(p, nullptr) << name;
+            if (p->Kind == TPropKind::Object) {
+                EXPECT_EQ(written.count(name + ".Height"), 1u) << name << " in\n" << text;
+                continue;
+            }
+            if (p->Kind == TPropKind::Event)
+                continue;
+            // A panel's ParentColor stays at its default, False.
+            bool leftOut = name == "ParentColor" && c.ClassName != std::string("TLabel");
+            if (!leftOut) {
+                EXPECT_EQ(written.count(name), 1u) << name << " not written in\n" << text;
+            }
+            EXPECT_EQ(p->GetOrdinal(*read), p->GetOrdinal(*control)) << name;
+        }
+    }
+}
+
+} // namespace
