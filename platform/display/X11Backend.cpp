@@ -30,9 +30,11 @@ struct X11Surface {
     raster::Rect Bounds;
     std::string Title;
     std::string IconTitle;
-    bool Shown = false;           // we asked for it to be mapped
-    bool Grabbing = false;        // a pop-up menu holding the pointer and keyboard
-    unsigned long MoveSerial = 0; // the request of our last move; older configures are stale
+    bool Shown = false;              // we asked for it to be mapped
+    bool Grabbing = false;           // a pop-up menu holding the pointer and keyboard
+    unsigned long MoveSerial = 0;    // the request of our last move; older configures are stale
+    unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
+    bool ActivateWhenMapped = false; // activation asked for before the window could take it
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -144,16 +146,16 @@ public:
         if (!s || s->Shown || Lost())
             return;
         s->Shown = true;
-        if (!s->Managed()) {
-            XMapRaised(Dpy(), s->Win);
-            if (s->Kind == SurfaceKind::PopupMenu)
-                Grab(*s);
-            XFlush(Dpy());
-            return;
+        s->RaiseOrder = ++FRaiseCounter;
+        if (s->Managed()) {
+            // A withdrawn window's state is ours to write again; the manager dropped it on unmap.
+            SetStates(*FConnection, s->Win, WantedStates(*FConnection, s->Kind));
         }
-        // A withdrawn window's state is ours to write again; the manager dropped it on unmap.
-        SetStates(*FConnection, s->Win, WantedStates(*FConnection, s->Kind));
         XMapRaised(Dpy(), s->Win);
+        if (!FConnection->HasWindowManager())
+            RestackOwn();
+        if (s->Kind == SurfaceKind::PopupMenu)
+            Grab(*s);
         XFlush(Dpy());
     }
 
@@ -165,6 +167,7 @@ public:
         if (FActive == id)
             HandOverActivation(*s);
         s->Shown = false;
+        s->ActivateWhenMapped = false;
         if (s->Managed())
             XWithdrawWindow(Dpy(), s->Win, DefaultScreen(Dpy()));
         else
@@ -221,7 +224,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || Lost())
             return;
-        XRaiseWindow(Dpy(), s->Win);
+        Raise(*s);
         XFlush(Dpy());
     }
 
@@ -321,8 +324,12 @@ private:
     }
 
     void Activate(X11Surface& s, Time time) {
-        if (!s.Managed() || !s.Shown || Lost())
+        if (!s.Managed() || Lost())
             return;
+        if (!s.Shown) {
+            s.ActivateWhenMapped = true;
+            return;
+        }
         if (FConnection->WmSupports(Atoms().NetActiveWindow)) {
             XEvent e{};
             e.xclient.type = ClientMessage;
@@ -375,6 +382,84 @@ private:
         s.Grabbing = false;
         XUngrabPointer(Dpy(), CurrentTime);
         XUngrabKeyboard(Dpy(), CurrentTime);
+        // A menu still open below (the parent of a submenu) takes the grab back.
+        X11Surface* next = nullptr;
+        for (X11Surface& other : FSurfaces)
+            if (&other != &s && other.Shown && other.Kind == SurfaceKind::PopupMenu &&
+                (!next || other.RaiseOrder > next->RaiseOrder))
+                next = &other;
+        if (next)
+            Grab(*next);
+    }
+
+    // Stacking rank of our windows when we keep it ourselves: layers bottom to top are normal
+    // windows, topmost ones, pop-ups and hints; later raised is higher. A dialog goes with its
+    // owner (a topmost window's dialog would otherwise vanish behind it) and stays above it.
+    struct Rank {
+        int Layer;
+        unsigned long Order;
+        int Depth;
+        auto operator<=>(const Rank&) const = default;
+    };
+    Rank RankOf(const X11Surface& s) {
+        Rank r{0, s.RaiseOrder, 0};
+        const X11Surface* base = &s;
+        // A bounded walk: owners are set by the caller and could, by mistake, form a loop.
+        while (base->Kind == SurfaceKind::Dialog && base->Owner && r.Depth < 16) {
+            const X11Surface* owner = Find(base->Owner);
+            if (!owner)
+                break;
+            base = owner;
+            r.Order = std::max(r.Order, owner->RaiseOrder);
+            ++r.Depth;
+        }
+        switch (base->Kind) {
+        case SurfaceKind::PopupMenu:
+        case SurfaceKind::Hint:
+            r.Layer = 2;
+            break;
+        case SurfaceKind::Topmost:
+            r.Layer = 1;
+            break;
+        default:
+            break;
+        }
+        return r;
+    }
+
+    void Raise(X11Surface& s) {
+        // A dialog brings its owners along, so that the group stays together.
+        std::vector<X11Surface*> chain{&s};
+        while (chain.back()->Kind == SurfaceKind::Dialog && chain.back()->Owner &&
+               chain.size() < 16)
+            if (X11Surface* owner = Find(chain.back()->Owner))
+                chain.push_back(owner);
+            else
+                break;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            (*it)->RaiseOrder = ++FRaiseCounter;
+        if (FConnection->HasWindowManager())
+            XRaiseWindow(Dpy(), s.Win); // the manager keeps the layers
+        else
+            RestackOwn();
+    }
+
+    // Without a manager nobody keeps the layers: stack our shown windows ourselves, on top of
+    // the others.
+    void RestackOwn() {
+        std::vector<X11Surface*> shown;
+        for (X11Surface& s : FSurfaces)
+            if (s.Shown)
+                shown.push_back(&s);
+        if (shown.empty())
+            return;
+        std::sort(shown.begin(), shown.end(),
+                  [this](X11Surface* a, X11Surface* b) { return RankOf(*a) > RankOf(*b); });
+        std::vector<Window> order;
+        for (X11Surface* s : shown)
+            order.push_back(s->Win);
+        XRaiseWindow(Dpy(), order.front());
+        XRestackWindows(Dpy(), order.data(), int(order.size()));
     }
 
     void Drain(std::vector<InputEvent>& out) {
@@ -448,7 +533,7 @@ private:
             // one, we also raise it, as a click-to-focus manager would.
             if (down && s->Managed() && FActive != s->Id) {
                 if (!FConnection->HasWindowManager())
-                    XRaiseWindow(Dpy(), s->Win);
+                    Raise(*s);
                 Activate(*s, e.xbutton.time);
             }
             break;
@@ -514,6 +599,13 @@ private:
                 return;
             ev.EventType = ExposeEventType;
             break;
+        case MapNotify:
+            // Only a mapped window can take the focus (under a manager: once it has mapped it).
+            if (s->ActivateWhenMapped) {
+                s->ActivateWhenMapped = false;
+                Activate(*s, CurrentTime);
+            }
+            return;
         case PropertyNotify:
             if (e.xproperty.atom == Atoms().NetWmState && s->Kind == SurfaceKind::Topmost &&
                 s->Shown && e.xproperty.state == PropertyNewValue)
@@ -570,6 +662,7 @@ private:
     std::vector<X11Surface> FSurfaces;
     SurfaceId FLastId = 0;
     SurfaceId FActive = 0;
+    unsigned long FRaiseCounter = 0;
     bool FLostReported = false;
 };
 

@@ -288,6 +288,29 @@ TEST(X11Input, ActivationReturnsToTheOwner) {
     }
 }
 
+// Activation asked for before a window is shown takes effect once it is.
+TEST(X11Input, ActivationBeforeShowing) {
+    for (bool wm : {false, true}) {
+        SCOPED_TRACE(wm ? "under openbox" : "without manager");
+        Fixture f(wm);
+        REQUIRE_TOOLS(f);
+        auto first =
+            f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 50), "first");
+        ASSERT_EQ(f.Backend->ActiveSurface(), first);
+        auto later = f.Backend->CreateSurface(
+            {SurfaceKind::Dialog, raster::Rect::FromSize(300, 300, 80, 60), first, "later", ""});
+        f.Backend->ActivateSurface(later);
+        f.Backend->Wait(f.Backend->Now() + 50);
+        EXPECT_EQ(f.Backend->ActiveSurface(), first) << "not before it is shown";
+        f.Backend->ShowSurface(later);
+        auto events = Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
+            return Has(e, InputEvent::Type::Activate, later);
+        });
+        EXPECT_TRUE(Has(events, InputEvent::Type::Activate, later));
+        EXPECT_EQ(f.Backend->ActiveSurface(), later);
+    }
+}
+
 // While shown, a pop-up menu holds the pointer and the keyboard: a click elsewhere reaches it
 // (to close it) and keys go to it; the owner stays the active window. Hidden, it holds nothing.
 TEST(X11Input, PopupMenuGrabsPointerAndKeyboardWhileShown) {
@@ -315,6 +338,22 @@ TEST(X11Input, PopupMenuGrabsPointerAndKeyboardWhileShown) {
     EXPECT_EQ(key->Surface, menu);
     EXPECT_FALSE(Has(events, InputEvent::Type::Deactivate));
     EXPECT_EQ(f.Backend->ActiveSurface(), main);
+
+    // A submenu takes the grab over, and gives it back to its parent menu when it closes.
+    auto submenu = f.Backend->CreateSurface(
+        {SurfaceKind::PopupMenu, raster::Rect::FromSize(400, 300, 100, 80), 0, "submenu", ""});
+    f.Backend->ShowSurface(submenu);
+    events = f.Xdotool({"click", "1"}, [&](const std::vector<InputEvent>& e) {
+        return Has(e, InputEvent::Type::ButtonUp);
+    });
+    ASSERT_NE(Find(events, InputEvent::Type::ButtonDown), nullptr);
+    EXPECT_EQ(Find(events, InputEvent::Type::ButtonDown)->Surface, submenu);
+    f.Backend->HideSurface(submenu);
+    events = f.Xdotool({"click", "1"}, [&](const std::vector<InputEvent>& e) {
+        return Has(e, InputEvent::Type::ButtonUp);
+    });
+    ASSERT_NE(Find(events, InputEvent::Type::ButtonDown), nullptr);
+    EXPECT_EQ(Find(events, InputEvent::Type::ButtonDown)->Surface, menu);
 
     f.Backend->HideSurface(menu);
     f.Backend->PointerPosition();

@@ -167,3 +167,70 @@ TEST(X11Stacking, SystemMoveLetsTheManagerMoveTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a manager the backend keeps its own windows' layers: normal below topmost, a dialog
+// with (and above) its owner, pop-ups and hints on top, whatever the order of showing and raising.
+TEST(X11Stacking, OwnLayersWithoutAManager) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    auto create = [&](SurfaceKind kind, const char* name, display::SurfaceId owner = 0) {
+        return backend->CreateSurface(
+            {kind, raster::Rect::FromSize(50, 50, 100, 100), owner, name, "Vantrel"});
+    };
+    auto top = create(SurfaceKind::Topmost, "top");
+    auto normal = create(SurfaceKind::Normal, "normal");
+    auto normalDialog = create(SurfaceKind::Dialog, "normal's dialog", normal);
+    auto topDialog = create(SurfaceKind::Dialog, "top's dialog", top);
+    auto menu = create(SurfaceKind::PopupMenu, "menu");
+    auto hint = create(SurfaceKind::Hint, "hint");
+    auto other = create(SurfaceKind::Normal, "other");
+    for (auto id : {hint, menu, topDialog, normalDialog, top, normal, other})
+        backend->ShowSurface(id);
+    backend->PointerPosition();
+
+    // Our windows' names, bottom to top.
+    auto order = [&] {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count);
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(server.Peer(), children[i], &name) && name) {
+                names.push_back(name);
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(order(),
+              (Names{"normal", "normal's dialog", "other", "top", "top's dialog", "hint", "menu"}));
+
+    struct Step {
+        display::SurfaceId Raised;
+        Names Expected;
+    };
+    const Step steps[] = {
+        {normal, {"other", "normal", "normal's dialog", "top", "top's dialog", "hint", "menu"}},
+        {other, {"normal", "normal's dialog", "other", "top", "top's dialog", "hint", "menu"}},
+        {normalDialog,
+         {"other", "normal", "normal's dialog", "top", "top's dialog", "hint", "menu"}},
+        {top, {"other", "normal", "normal's dialog", "top", "top's dialog", "hint", "menu"}},
+        {hint, {"other", "normal", "normal's dialog", "top", "top's dialog", "menu", "hint"}},
+    };
+    for (const Step& step : steps) {
+        backend->RaiseSurface(step.Raised);
+        backend->PointerPosition();
+        EXPECT_EQ(order(), step.Expected) << "after raising surface " << step.Raised;
+    }
+}
+
+} // namespace
