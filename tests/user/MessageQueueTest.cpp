@@ -131,8 +131,10 @@ TEST_F(MessageQueueTest, TranslateMessageTypesCharacters) {
         // The character comes right after its key press.
         std::vector<UINT> seq =
             MessagesAmong({WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_SYSCHAR, WM_KEYUP, WM_SYSKEYUP});
-        if (!c.Expected.empty())
+        if (!c.Expected.empty()) {
+            ASSERT_GE(seq.size(), 2u) << c.Name;
             EXPECT_TRUE(seq[1] == WM_CHAR || seq[1] == WM_SYSCHAR) << c.Name;
+        }
     }
 }
 

@@ -72,8 +72,9 @@ TEST_F(PaintTest, ParentsArePaintedBeforeTheirChildrenWhateverTheOrderOfInvalida
             HWND w = this->*member;
             for (HWND up = w; GetWindowLongPtr(up, GWL_STYLE) & WS_CHILD;) {
                 up = GetParent(up);
-                if (IndexOf(order, up) < order.size())
+                if (IndexOf(order, up) < order.size()) {
                     EXPECT_LT(IndexOf(order, up), IndexOf(order, w)) << c.Name;
+                }
             }
         }
     }
