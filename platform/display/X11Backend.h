@@ -1,5 +1,32 @@
 #pragma once
 // The X11 backend: top-level surfaces as X windows on the display named by DISPLAY.
+//
+// Windows. Each surface is an X window of exactly its size (our frame is part of the pixels), on
+// a 24- or 32-bit TrueColor visual. Its pixels live on in a server-side pixmap that is also the
+// window's background, so uncovered parts come back without a repaint; Present sends only the
+// dirty rectangle. Normal, Topmost and Dialog surfaces are managed: undecorated (Motif hints),
+// fixed size (min = max), placed by their own top-left (static gravity); Topmost asks for
+// _NET_WM_STATE_ABOVE before every map and again whenever the manager drops it; a Dialog is
+// transient for its owner and modal. PopupMenu and Hint surfaces are override-redirect; a shown
+// pop-up menu grabs the pointer (clicks elsewhere reach it, in its coordinates) and all keys, and a
+// submenu's grab returns to the menu below it when it closes.
+//
+// Stacking. Under a window manager the manager keeps the layers. Without one the backend stacks
+// its own windows: normal ones below topmost ones below pop-ups and hints, later raised or shown
+// higher, a dialog with and above its owner; a click raises the window.
+//
+// Activation follows the X focus (focus changes by grabs do not count): Activate/Deactivate as
+// it moves, ActiveSurface() 0 while another program has it. A click activates a managed window;
+// ActivateSurface uses _NET_ACTIVE_WINDOW when the manager has it, else XSetInputFocus, and on a
+// window not yet shown takes effect once it is mapped. Without a manager, hiding or destroying the
+// active window activates its owner.
+//
+// Moves. A move by the manager or another program is a Moved event; moves of our own are not.
+// BeginSystemMove hands a caption drag to the manager (_NET_WM_MOVERESIZE, which takes over the
+// pointer: no ButtonUp follows), or returns false so that the caller moves the window itself.
+//
+// Faults. Protocol errors are written to stderr. Losing the server gives one ConnectionLost
+// event; from then on every call is harmless and Wait only waits for its deadline or Wake.
 #include "platform/display/Backend.h"
 
 #include <memory>

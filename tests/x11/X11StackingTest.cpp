@@ -162,6 +162,7 @@ TEST(X11Stacking, SystemMoveLetsTheManagerMoveTheWindow) {
                e.back().Screen == raster::Point{300, 300};
     });
     ASSERT_TRUE(x11test::Has(events, InputEvent::Type::Moved, id));
+    EXPECT_FALSE(x11test::Has(events, InputEvent::Type::ButtonUp, id)) << "the manager had it";
     EXPECT_EQ(events.back().Screen, (raster::Point{300, 300}));
     EXPECT_EQ(f.Server.Geometry(ours), raster::Rect::FromSize(300, 300, 160, 120));
 }
