@@ -1,0 +1,67 @@
+#pragma once
+// Runs a program on the headless screen, driven by a scenario script: the script's setup comes
+// first, `start` runs the program, and every command after it runs whenever the program waits
+// for something to happen (the headless screen's idle handler). See docs/scenarios.md.
+#include "ScenarioScript.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace display {
+class HeadlessBackend;
+}
+
+namespace scenario {
+
+struct Outcome {
+    bool Passed = false;
+    int FailedLine = 0;  // the script line that failed, 0 when none
+    std::string Message; // what failed
+};
+
+class Runner {
+public:
+    // `program` is the program's body (it runs inside the application object); the script's files
+    // live in `workDirectory`, which is the current directory while the program runs; screenshots
+    // go to `outputDirectory`.
+    Runner(std::vector<Command> commands, std::function<void()> program, std::string workDirectory,
+           std::string outputDirectory);
+    Outcome Run();
+
+private:
+    // One command of the setup or of the run; false when it failed (the failure is recorded).
+    bool Setup(const Command& c);
+    void Start(const Command& c);
+    // The idle handler: runs commands until one needs the program to go on.
+    bool Idle(display::HeadlessBackend& screen);
+    // Runs one command while the program runs; true when the program must go on before the
+    // next command.
+    bool During(const Command& c, display::HeadlessBackend& screen);
+    void After(const Command& c);
+    bool Expect(const Command& c, display::HeadlessBackend* screen);
+    void Fail(const Command& c, const std::string& message);
+    void EndProgram();
+
+    std::vector<Command> FCommands;
+    std::function<void()> FProgram;
+    std::string FWorkDirectory;
+    std::string FOutputDirectory;
+    std::size_t FNext = 0;
+    Outcome FOutcome;
+    bool FFailed = false;
+    bool FEnding = false;
+    bool FRunning = false;
+    bool FEnded = false;
+    int FExitCode = -1;
+    std::string FPendingMenu; // a caption to pick once the menu is open
+    int FPendingMenuLine = 0;
+
+    // Setup
+    int FScreenWidth = 640;
+    int FScreenHeight = 480;
+    int FPalette = 0;
+    bool FFixedFont = false;
+};
+
+} // namespace scenario
