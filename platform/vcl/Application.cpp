@@ -1,8 +1,11 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/vcl/ControlCanvas.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/WinControl.h"
 
-#include <cstdio>
+#include <exception>
+#include <new>
 
 TApplication* Application = nullptr;
 
@@ -16,14 +19,28 @@ void DispatchExceptionToApplication(TObject* sender) {
 } // namespace
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
+    if (!Application)
+        Application = this;
     HandleDispatchException = DispatchExceptionToApplication;
+    // Registered now, so that the first form is charged only for what it makes itself.
+    RegisterControlClass();
 }
 
 TApplication::~TApplication() {
     // Forms go while the application still stands, last made first.
     DestroyComponents();
-    if (HandleDispatchException == DispatchExceptionToApplication)
-        HandleDispatchException = nullptr;
+    FreeDeviceContexts();
+    if (Application == this) {
+        Application = nullptr;
+        if (HandleDispatchException == DispatchExceptionToApplication)
+            HandleDispatchException = nullptr;
+    }
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FMainForm)
+        FMainForm = nullptr;
 }
 
 void TApplication::InitForm(TForm* form) {
@@ -33,45 +50,50 @@ void TApplication::InitForm(TForm* form) {
     form->DoCreate();
 }
 
+void TApplication::FormFailed(TForm* form) {
+    if (FMainForm == form)
+        FMainForm = nullptr;
+    form->Free();
+}
+
 void TApplication::Run() {
     if (FMainForm && !FTerminated)
         FMainForm->Show();
-    while (!FTerminated)
+    while (!FTerminated && FMainForm)
         HandleMessage();
+}
+
+void TApplication::DispatchOne(const MSG& msg) {
+    TranslateMessage(&msg);
+    try {
+        DispatchMessage(&msg);
+    } catch (const Exception&) {
+        HandleException(this);
+    }
 }
 
 bool TApplication::ProcessMessage() {
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         return false;
-    if (msg.message == WM_QUIT) {
+    if (msg.message == WM_QUIT)
         FTerminated = true;
-        return true;
-    }
-    TranslateMessage(&msg);
-    try {
-        DispatchMessage(&msg);
-    } catch (...) {
-        HandleException(this);
-    }
+    else
+        DispatchOne(msg);
     return true;
 }
 
 void TApplication::HandleMessage() {
     if (ProcessMessage())
         return;
+    // Nothing to do: no canvas keeps a context while the program waits.
+    FreeDeviceContexts();
     MSG msg;
-    // Wait for the next message without taking it; ProcessMessage handles it.
     if (!GetMessage(&msg, nullptr, 0, 0)) {
         FTerminated = true;
         return;
     }
-    TranslateMessage(&msg);
-    try {
-        DispatchMessage(&msg);
-    } catch (...) {
-        HandleException(this);
-    }
+    DispatchOne(msg);
 }
 
 void TApplication::ProcessMessages() {
@@ -80,52 +102,49 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Terminate() {
-    if (!FTerminated)
-        PostQuitMessage(0);
+    PostQuitMessage(0);
 }
 
 void TApplication::HandleException(TObject*) {
+    std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
     try {
-        throw;
+        std::rethrow_exception(current);
     } catch (const Exception& e) {
         ShowException(e);
+    } catch (const std::bad_alloc&) {
+        ShowException(EOutOfMemory("Zu wenig Arbeitsspeicher"));
     } catch (const std::exception& e) {
         ShowException(Exception(e.what()));
     }
 }
 
 void TApplication::ShowException(const Exception& e) {
-    std::string text = e.Message() + ".";
-    MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
+    MessageBox(e.Message() + ".", FTitle, MB_OK | MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    HWND owner = nullptr;
-    return ::MessageBox(owner, text.c_str(), caption.c_str(), flags);
+    return ::MessageBox(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
 }
 
 std::string ApplicationErrorText(const std::string& className, const std::string& module,
                                  const void* address, const std::string& message) {
-    char where[32];
-    std::snprintf(where, sizeof where, "%p", address);
-    std::string stop = (!message.empty() && message.back() == '.') ? "" : ".";
-    return "Exception " + className + " in\nModul " + module + " bei " + where + ".\n" + message +
-           stop + "\n";
+    std::string stop = !message.empty() && message.back() == '.' ? "" : ".";
+    return Format("Exception %s in\nModul %s bei %p.\n%s%s\n",
+                  {className, module, address, message, stop});
 }
 
 int RunApplication(const std::function<void()>& body) {
-    Application = new TApplication(nullptr);
+    auto* app = new TApplication(nullptr);
     int code = 0;
     try {
         body();
     } catch (const Exception& e) {
-        std::string text = ApplicationErrorText(e.ClassName(), Application->ExeName(),
-                                                reinterpret_cast<const void*>(&body), e.Message());
+        std::string text = ApplicationErrorText(e.ClassName(), app->ExeName(), &e, e.Message());
         ::MessageBox(nullptr, text.c_str(), "Anwendungsfehler", MB_OK | MB_ICONSTOP);
         code = 1;
     }
-    TApplication* app = Application;
     app->Free();
-    Application = nullptr;
     return code;
 }

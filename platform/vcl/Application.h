@@ -2,6 +2,7 @@
 // The application object: its title, its forms, the message loop and the exception boxes.
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/win/Windows.h"
 
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
+    // The first application made is the global Application until it goes.
     explicit TApplication(TComponent* owner);
     ~TApplication() override;
 
@@ -23,12 +25,20 @@ public:
     TForm* MainForm() const { return FMainForm; }
     bool Terminated() const { return FTerminated; }
 
-    // Makes a form of class T owned by the application: sets ref, loads its layout, makes its
-    // window and runs its OnCreate. The first form made is the main form.
+    // Makes a form of class T owned by the application: sets ref, loads the layout from the form
+    // file registered under T's class name, makes the window (hidden) and runs OnCreate (an
+    // exception leaving OnCreate is shown and creation completes). The first form made is the
+    // main form. A failure while loading the layout frees the form, clears ref and passes on.
     template <typename T> void CreateForm(T*& ref) {
         T* form = new T(this);
         ref = form;
-        InitForm(form);
+        try {
+            InitForm(form);
+        } catch (...) {
+            ref = nullptr;
+            FormFailed(form);
+            throw;
+        }
     }
 
     // Shows the main form and runs the message loop until it closes.
@@ -37,19 +47,25 @@ public:
     void HandleMessage();
     // Handles every message pending now.
     void ProcessMessages();
+    // Ends the message loop once the messages before it are handled.
     void Terminate();
 
-    // The box for an exception that left a handler: its message and ".", the title as caption,
-    // a stop icon and OK.
+    // Shows the exception in flight in one modal box: its message and ".", the title as caption,
+    // a stop icon and OK. Call it from a catch block.
     void HandleException(TObject* sender);
     void ShowException(const Exception& e);
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     void InitForm(TForm* form);
+    void FormFailed(TForm* form);
     bool ProcessMessage();
+    void DispatchOne(const MSG& msg);
 
-    std::string FTitle;
+    std::string FTitle = "VANTREL";
     std::string FExeName = "VANTREL.EXE";
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
@@ -57,10 +73,11 @@ private:
 
 extern TApplication* Application;
 
-// Runs a program's body with an application object on the running window system. An exception
-// that escapes the body (a failure while a form's layout loads) is shown in the "Anwendungsfehler"
-// box, and the result is 1; else 0.
+// Runs a program's body with an application object on the running window system and frees the
+// application (and so its forms) afterwards. An exception that escapes the body (a failure while
+// a form's layout loads) is shown in the "Anwendungsfehler" box, and the result is 1; else 0.
 int RunApplication(const std::function<void()>& body);
-// The text of the failure box for an exception that escaped the program.
+// The text of that box: "Exception <class> in\nModul <module> bei <address>.\n<message>" and a
+// full stop unless the message ends with one, then a line break.
 std::string ApplicationErrorText(const std::string& className, const std::string& module,
                                  const void* address, const std::string& message);

@@ -1,5 +1,7 @@
 #include "platform/vcl/Brush.h"
 
+#include "platform/vcl/TypeInfo.h"
+
 TBrush::~TBrush() {
     ReleaseHandle();
 }
@@ -58,3 +60,13 @@ void TBrush::ReleaseHandle() {
     FHandle = nullptr;
     FOwnsHandle = false;
 }
+
+// Published for form files, nested in their owner's properties.
+namespace {
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TBrush, TPersistent>("TBrush")
+        .Color("Color", &TBrush::Color, &TBrush::SetColor)
+        .Default(clWhite)
+        .Enumeration("Style", {"bsSolid", "bsClear"}, &TBrush::Style, &TBrush::SetStyle)
+        .Default(bsSolid);
+} // namespace

@@ -48,15 +48,12 @@ void TCanvas::RequireState() {
         HGDIOBJ old = SelectObject(FHandle, FFont->Handle());
         if (!FOldFont)
             FOldFont = old;
-        SetTextColor(FHandle, COLORREF(ColorToRGB(FFont->Color())));
         FFontValid = true;
     }
     if (!FBrushValid) {
         HGDIOBJ old = SelectObject(FHandle, FBrush->Handle());
         if (!FOldBrush)
             FOldBrush = old;
-        SetBkColor(FHandle, COLORREF(ColorToRGB(FBrush->Color())));
-        SetBkMode(FHandle, FBrush->Style() == bsClear ? TRANSPARENT : OPAQUE);
         FBrushValid = true;
     }
     if (!FPenValid) {
@@ -65,6 +62,10 @@ void TCanvas::RequireState() {
             FOldPen = old;
         FPenValid = true;
     }
+    // Set at every fetch: other code drawing on a shared paint context may have changed them.
+    SetTextColor(FHandle, COLORREF(ColorToRGB(FFont->Color())));
+    SetBkColor(FHandle, COLORREF(ColorToRGB(FBrush->Color())));
+    SetBkMode(FHandle, FBrush->Style() == bsClear ? TRANSPARENT : OPAQUE);
 }
 
 // A changed object is deselected at once, so that it can free its old GDI object.

@@ -1,9 +1,11 @@
 #include "platform/vcl/Control.h"
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/TypeInfo.h"
 #include "platform/vcl/WinControl.h"
 
 std::function<void(TComponent*, TPoint)> TControl::PopupMenuOpener;
+std::function<void(TControl*, const TMessage&)> TControl::InputObserver;
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
     FFont->OnChange = TNotifyEvent::Bind(this, &TControl::FontChangedHandler);
@@ -82,10 +84,8 @@ void TControl::SetEnabled(bool enabled) {
 }
 
 void TControl::SetColor(TColor color) {
-    if (color == FColor) {
-        FParentColor = false;
+    if (color == FColor)
         return;
-    }
     FColor = color;
     FParentColor = false;
     ColorChanged();
@@ -115,15 +115,18 @@ void TControl::SetCaption(const std::string& text) {
 }
 
 void TControl::SetShowHint(bool showHint) {
-    FShowHint = showHint;
     FParentShowHint = false;
+    if (showHint == FShowHint)
+        return;
+    FShowHint = showHint;
+    ShowHintChanged();
 }
 
 void TControl::SetParentShowHint(bool parentShowHint) {
     if (parentShowHint == FParentShowHint)
         return;
     FParentShowHint = parentShowHint;
-    if (parentShowHint)
+    if (parentShowHint && FParent)
         ParentShowHintChanged();
 }
 
@@ -132,6 +135,10 @@ void TControl::SetAlign(TAlign align) {
 }
 
 void TControl::SetPopupMenu(TComponent* menu) {
+    if (menu == FPopupMenu)
+        return;
+    if (FPopupMenu)
+        FPopupMenu->RemoveFreeNotification(this);
     FPopupMenu = menu;
     if (menu)
         menu->FreeNotification(this);
@@ -209,15 +216,23 @@ void TControl::ParentColorChanged() {
 }
 
 void TControl::ParentFontChanged() {
-    if (FParentFont && FParent) {
+    if (!FParentFont || !FParent)
+        return;
+    FTakingParentFont = true;
+    try {
         FFont->Assign(FParent->Font());
-        FParentFont = true; // Assign reported a change; the font still follows the parent
+    } catch (...) {
+        FTakingParentFont = false;
+        throw;
     }
+    FTakingParentFont = false;
 }
 
 void TControl::ParentShowHintChanged() {
-    if (FParentShowHint && FParent)
+    if (FParentShowHint && FParent && FParent->ShowHint() != FShowHint) {
         FShowHint = FParent->ShowHint();
+        ShowHintChanged();
+    }
 }
 
 void TControl::Notification(TComponent* component, TOperation operation) {
@@ -244,13 +259,17 @@ void TControl::EnabledChanged() {
 
 void TControl::VisibleChanged() {}
 
+void TControl::ShowHintChanged() {}
+
 void TControl::Resize() {
     if (OnResize.Assigned())
         OnResize(this);
 }
 
 void TControl::FontChangedHandler(TObject*) {
-    FParentFont = false;
+    // A font of its own no longer follows the parent's.
+    if (!FTakingParentFont)
+        FParentFont = false;
     FontChanged();
 }
 
@@ -263,3 +282,77 @@ std::string GetLongHint(const std::string& hint) {
     auto bar = hint.find('|');
     return bar == std::string::npos ? hint : hint.substr(bar + 1);
 }
+
+namespace {
+
+// Every control publishes its place and its hint; the rest is declared here for the derived
+// classes to publish, each with its stored rule.
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TControl, TComponent>("TControl")
+        .Integer("Left", &TControl::Left, &TControl::SetLeft)
+        .Integer("Top", &TControl::Top, &TControl::SetTop)
+        .Integer("Width", &TControl::Width, &TControl::SetWidth)
+        .Integer("Height", &TControl::Height, &TControl::SetHeight)
+        .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor)
+        .Default(0)
+        .Names({{"crDefault", 0},
+                {"crNone", -1},
+                {"crArrow", -2},
+                {"crCross", -3},
+                {"crIBeam", -4},
+                {"crSizeNWSE", -6},
+                {"crSizeNS", -7},
+                {"crSizeNESW", -8},
+                {"crSizeWE", -9},
+                {"crUpArrow", -10},
+                {"crHourGlass", -11}})
+        .String("Hint", &TControl::Hint, &TControl::SetHint)
+        .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext)
+        .Default(0)
+        .Enumeration("Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"},
+                     &TControl::Align, &TControl::SetAlign)
+        .Default(alNone)
+        .NotPublished()
+        .String("Caption", &TControl::Caption, &TControl::SetCaption)
+        .NotPublished()
+        .Color("Color", &TControl::Color, &TControl::SetColor)
+        .StoredWhen([](TControl& c) { return !c.ParentColor(); })
+        .NotPublished()
+        .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled)
+        .Default(true)
+        .NotPublished()
+        .Object("Font", &TControl::Font)
+        .StoredWhen([](TControl& c) { return !c.ParentFont(); })
+        .NotPublished()
+        .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+        .Default(false)
+        .NotPublished()
+        .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+        .Default(true)
+        .NotPublished()
+        .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+        .Default(true)
+        .NotPublished()
+        .Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+        .NotPublished()
+        .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+        .Default(false)
+        .StoredWhen([](TControl& c) { return !c.ParentShowHint(); })
+        .NotPublished()
+        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible)
+        .Default(true)
+        .NotPublished()
+        .Event("OnClick", &TControl::OnClick, &TControl::OnClick)
+        .NotPublished()
+        .Event("OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick)
+        .NotPublished()
+        .Event("OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown)
+        .NotPublished()
+        .Event("OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove)
+        .NotPublished()
+        .Event("OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp)
+        .NotPublished()
+        .Event("OnResize", &TControl::OnResize, &TControl::OnResize)
+        .NotPublished();
+
+} // namespace

@@ -60,7 +60,7 @@ public:
     virtual void SetClientWidth(int width);
     virtual void SetClientHeight(int height);
     // Client coordinates of this control to the screen and back.
-    TPoint ClientToScreen(TPoint p) const;
+    virtual TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
 
     bool Visible() const { return FVisible; }
@@ -85,6 +85,7 @@ public:
     void SetCaption(const std::string& text);
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& hint) { FHint = hint; }
+    // Whether hints show for this control; set, it no longer follows the parent's.
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool showHint);
     bool ParentShowHint() const { return FParentShowHint; }
@@ -132,13 +133,18 @@ public:
     TComponent* FindPopupMenu() const;
     // Opens pop-up menus; set by the menus unit, so that controls need not know it.
     static std::function<void(TComponent* menu, TPoint screen)> PopupMenuOpener;
+    // Sees every mouse message a control gets (target: the control it goes to, message as the
+    // window got it) and every key press (target: the focused windowed control); set by the hint
+    // logic, so that controls need not know it.
+    static std::function<void(TControl* target, const TMessage& message)> InputObserver;
 
     // The form-file hooks: the enclosing object is the parent.
     void SetParentComponent(TComponent* parent) override;
     TComponent* GetParentComponent() const override;
     bool HasParent() const override { return true; }
 
-    // Notices from the parent and from this control's own settings.
+    // Notices from the parent: its colour, font or hint setting changed (or the control came to
+    // a new parent); a control that follows the parent's takes it.
     virtual void ParentColorChanged();
     virtual void ParentFontChanged();
     virtual void ParentShowHintChanged();
@@ -151,6 +157,7 @@ protected:
     virtual void TextChanged();
     virtual void EnabledChanged();
     virtual void VisibleChanged();
+    virtual void ShowHintChanged();
     virtual void Resize();
     // The font's OnChange.
     void FontChangedHandler(TObject* sender);
@@ -175,7 +182,9 @@ protected:
     int FCursor = 0;
     int FHelpContext = 0;
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
-    bool FMouseInside = false;
+
+private:
+    bool FTakingParentFont = false; // the font changes because the parent's did
 };
 
 // The short part of a hint (before "|") and the long part (after it; the whole hint without one).

@@ -1,16 +1,20 @@
 #pragma once
-// A windowed control that paints its own face on a canvas.
+// A windowed control that paints its own face on a canvas: the erase fills it with its Color
+// (unless it is csOpaque and only invalidated), then Paint, then its graphic children.
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/WinControl.h"
 
 #include <memory>
+
+class TControlCanvas;
 
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* owner);
     ~TCustomControl() override;
 
-    // The control's own canvas: the paint context while Paint runs, else a context of the window.
+    // The control's own canvas: the paint context while Paint runs, else a context of the window
+    // (see ControlCanvas.h).
     TCanvas* Canvas() const;
 
 protected:
@@ -18,6 +22,5 @@ protected:
     void PaintWindow(HDC dc) override;
 
 private:
-    class TControlCanvas;
     std::unique_ptr<TControlCanvas> FCanvas;
 };

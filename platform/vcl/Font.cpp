@@ -1,5 +1,7 @@
 #include "platform/vcl/Font.h"
 
+#include "platform/vcl/TypeInfo.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -99,3 +101,22 @@ void TFont::ReleaseHandle() {
         FHandle = nullptr;
     }
 }
+
+// Published for form files, nested in their owner's properties.
+namespace {
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TFont, TPersistent>("TFont")
+        .Color("Color", &TFont::Color, &TFont::SetColor)
+        .Integer("Height", &TFont::Height, &TFont::SetHeight)
+        .String("Name", &TFont::Name, &TFont::SetName)
+        .NoDefault()
+        .Enumeration("Pitch", {"fpDefault", "fpVariable", "fpFixed"}, &TFont::Pitch,
+                     &TFont::SetPitch)
+        .Default(fpDefault)
+        // The height holds the size; Size is there for tools and scripts.
+        .Integer("Size", &TFont::Size, &TFont::SetSize)
+        .NotStored()
+        .Set("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &TFont::Style,
+             &TFont::SetStyle)
+        .Default(TFontStyles{});
+} // namespace

@@ -3,13 +3,47 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormResources.h"
+#include "platform/vcl/TypeInfo.h"
 
 #include <vector>
+
+namespace {
+
+// Posted by Release: the form frees itself when it comes out of the queue.
+constexpr UINT CM_RELEASE = WM_USER + 0x7B00;
+
+// Windows that a modal form turned off, turned back on when it is done.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND modal) {
+        for (HWND w = GetWindow(modal, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (w != modal && IsWindowVisible(w) && IsWindowEnabled(w)) {
+                EnableWindow(w, FALSE);
+                FWindows.push_back(w);
+            }
+    }
+    ~TDisabledWindows() { Restore(); }
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+
+    void Restore() {
+        for (HWND w : FWindows)
+            if (IsWindow(w))
+                EnableWindow(w, TRUE);
+        FWindows.clear();
+    }
+
+private:
+    std::vector<HWND> FWindows;
+};
+
+} // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
     FVisible = false;
     FColor = clBtnFace;
     FBrush->SetColor(FColor);
+    FParentColor = false;
     FParentFont = false;
     FWidth = 320;
     FHeight = 240;
@@ -19,12 +53,13 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 TForm::~TForm() = default;
 
 void TForm::BeforeDestruction() {
-    if (OnDestroy.Assigned()) {
+    if (FCreated && OnDestroy.Assigned()) {
         try {
             OnDestroy(this);
-        } catch (...) {
-            if (Application)
-                Application->HandleException(this);
+        } catch (const Exception&) {
+            if (!Application)
+                throw;
+            Application->HandleException(this);
         }
     }
     TWinControl::BeforeDestruction();
@@ -34,22 +69,40 @@ void TForm::BeforeDestruction() {
 }
 
 void TForm::LoadLayout() {
-    std::string_view text = FindFormResource(ClassName());
+    std::string name = ClassName();
+    std::string_view text = FindFormResource(name);
     if (!text.empty())
         ReadComponentRes(this, text);
+    else if (ClassType() && ClassType() != TClassInfo::Of<TForm>())
+        throw EReadError("Resource %s not found", {name});
     HandleNeeded();
 }
 
 void TForm::DoCreate() {
+    FCreated = true;
     if (!OnCreate.Assigned())
         return;
     try {
         OnCreate(this);
-    } catch (...) {
+    } catch (const Exception&) {
         if (!Application)
             throw;
         Application->HandleException(this);
     }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    ApplyClientSize();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    if (icons == FBorderIcons)
+        return;
+    FBorderIcons = icons;
+    ApplyClientSize();
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
@@ -62,36 +115,83 @@ void TForm::SetFormStyle(TFormStyle style) {
 }
 
 void TForm::SetActiveControl(TWinControl* control) {
+    if (control == FActiveControl)
+        return;
     FActiveControl = control;
-    if (control && FHandle && GetActiveWindow() == FHandle)
-        control->SetFocus();
+    if (control) {
+        control->FreeNotification(this);
+        if (FHandle && GetActiveWindow() == FHandle)
+            control->SetFocus();
+    }
+}
+
+void TForm::FocusChanged(TWinControl* control) {
+    if (control == FActiveControl)
+        return;
+    FActiveControl = control;
+    if (control)
+        control->FreeNotification(this);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == FActiveControl)
+        FActiveControl = nullptr;
+}
+
+SIZE TForm::FrameSize() {
+    TCreateParams params;
+    CreateParams(params);
+    RECT r = Rect(0, 0, 0, 0);
+    AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void TForm::ApplyClientSize() {
+    if (FHandle || (FClientWidth < 0 && FClientHeight < 0))
+        return;
+    SIZE frame = FrameSize();
+    if (FClientWidth >= 0)
+        FWidth = FClientWidth + frame.cx;
+    if (FClientHeight >= 0)
+        FHeight = FClientHeight + frame.cy;
 }
 
 void TForm::SetClientWidth(int width) {
-    if (!FHandle) {
-        FClientWidth = width;
+    if (FHandle) {
+        TWinControl::SetClientWidth(width);
         return;
     }
-    TWinControl::SetClientWidth(width);
+    FClientWidth = width;
+    ApplyClientSize();
 }
 
 void TForm::SetClientHeight(int height) {
-    if (!FHandle) {
-        FClientHeight = height;
+    if (FHandle) {
+        TWinControl::SetClientHeight(height);
         return;
     }
-    TWinControl::SetClientHeight(height);
+    FClientHeight = height;
+    ApplyClientSize();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    // An outer size set after a client size wins over it.
+    if (!FHandle) {
+        if (width != FWidth)
+            FClientWidth = -1;
+        if (height != FHeight)
+            FClientHeight = -1;
+    }
+    TWinControl::SetBounds(left, top, width, height);
 }
 
 TRect TForm::ClientRect() const {
     if (FHandle)
         return TWinControl::ClientRect();
-    TCreateParams params;
-    const_cast<TForm*>(this)->CreateParams(params);
-    RECT r = Rect(0, 0, 0, 0);
-    AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
-    int w = FClientWidth >= 0 ? FClientWidth : FWidth - (r.right - r.left);
-    int h = FClientHeight >= 0 ? FClientHeight : FHeight - (r.bottom - r.top);
+    SIZE frame = const_cast<TForm*>(this)->FrameSize();
+    int w = FClientWidth >= 0 ? FClientWidth : FWidth - frame.cx;
+    int h = FClientHeight >= 0 ? FClientHeight : FHeight - frame.cy;
     return Rect(0, 0, w, h);
 }
 
@@ -108,8 +208,10 @@ void TForm::CreateParams(TCreateParams& params) {
         params.Style |= WS_POPUP;
         break;
     case bsSingle:
+        params.Style |= WS_OVERLAPPED | WS_CAPTION;
+        break;
     case bsSizeable:
-        params.Style |= WS_CAPTION | WS_BORDER;
+        params.Style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
         break;
     case bsDialog:
         params.Style |= WS_POPUP | WS_CAPTION;
@@ -118,10 +220,18 @@ void TForm::CreateParams(TCreateParams& params) {
     }
     if (FBorderStyle != bsNone && FBorderIcons.Contains(biSystemMenu))
         params.Style |= WS_SYSMENU;
+    if (FBorderStyle == bsSingle || FBorderStyle == bsSizeable) {
+        if (FBorderIcons.Contains(biMinimize))
+            params.Style |= WS_MINIMIZEBOX;
+        if (FBorderIcons.Contains(biMaximize))
+            params.Style |= WS_MAXIMIZEBOX;
+    }
     if (FFormStyle == fsStayOnTop)
         params.ExStyle |= WS_EX_TOPMOST;
     if (!FEnabled)
         params.Style |= WS_DISABLED;
+    // Forms have no owner window: a form owned by the topmost main form would share its layer
+    // and could never lie below it.
     params.WndParent = nullptr;
     if (FPosition == poDefault || FPosition == poDefaultPosOnly) {
         params.X = CW_USEDEFAULT;
@@ -164,13 +274,15 @@ void TForm::VisibleChanged() {
             OnShow(this);
     } else {
         ShowWindow(FHandle, SW_HIDE);
+        if (OnHide.Assigned())
+            OnHide(this);
     }
 }
 
 void TForm::Show() {
+    HandleNeeded();
     SetVisible(true);
-    if (FHandle)
-        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TForm::Close() {
@@ -185,42 +297,56 @@ void TForm::Close() {
         return;
     if (Application && Application->MainForm() == this)
         Application->Terminate();
+    else if (action == caFree)
+        Release();
     else
         Hide();
+}
+
+void TForm::Release() {
+    if (FHandle)
+        PostMessage(FHandle, CM_RELEASE, 0, 0);
+}
+
+void TForm::CloseModal() {
+    TCloseAction action = caHide;
+    if (OnClose.Assigned())
+        OnClose(this, action);
+    if (action == caNone)
+        FModalResult = mrNone;
 }
 
 TModalResult TForm::ShowModal() {
     if (FVisible || FModal)
         throw EInvalidOperation("Ein sichtbares Fenster kann nicht modal gemacht werden");
+    if (!Application)
+        throw EInvalidOperation("Ohne Anwendung kann kein Fenster modal gezeigt werden");
     HandleNeeded();
-    // The other windows of the program take no input while this one is up.
-    std::vector<HWND> disabled;
-    for (HWND w = GetWindow(FHandle, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (w != FHandle && IsWindowVisible(w) && IsWindowEnabled(w)) {
-            EnableWindow(w, FALSE);
-            disabled.push_back(w);
-        }
-    FModal = true;
+    HWND previous = GetActiveWindow();
     FModalResult = mrNone;
+    TDisabledWindows disabled(FHandle);
+    FModal = true;
     try {
         Show();
-        while (FModalResult == mrNone && Application && !Application->Terminated())
+        while (!Application->Terminated()) {
             Application->HandleMessage();
+            if (FModalResult != mrNone) {
+                CloseModal();
+                if (FModalResult != mrNone)
+                    break;
+            }
+        }
     } catch (...) {
         FModal = false;
-        for (HWND w : disabled)
-            if (IsWindow(w))
-                EnableWindow(w, TRUE);
         throw;
     }
     FModal = false;
-    for (HWND w : disabled)
-        if (IsWindow(w))
-            EnableWindow(w, TRUE);
+    // The others first, so that activation can pass back to them.
+    disabled.Restore();
     Hide();
-    TModalResult result = FModalResult;
-    FModalResult = mrNone;
-    return result;
+    if (previous && previous != FHandle && IsWindow(previous) && IsWindowVisible(previous))
+        SetActiveWindow(previous);
+    return FModalResult;
 }
 
 void TForm::WndProc(TMessage& message) {
@@ -228,6 +354,9 @@ void TForm::WndProc(TMessage& message) {
     case WM_CLOSE:
         Close();
         message.Result = 0;
+        return;
+    case CM_RELEASE:
+        Free();
         return;
     case WM_NCRBUTTONDOWN:
         if (TComponent* menu = FindPopupMenu(); menu && TControl::PopupMenuOpener) {
@@ -238,7 +367,7 @@ void TForm::WndProc(TMessage& message) {
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(message.WParam) != WA_INACTIVE && FActiveControl)
+        if (LOWORD(message.WParam) != WA_INACTIVE && FActiveControl && FActiveControl->CanFocus())
             FActiveControl->SetFocus();
         break;
     default:
@@ -246,3 +375,66 @@ void TForm::WndProc(TMessage& message) {
     }
     TWinControl::WndProc(message);
 }
+
+TForm* GetParentForm(TControl* control) {
+    while (control && control->Parent())
+        control = control->Parent();
+    return dynamic_cast<TForm*>(control);
+}
+
+namespace {
+
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TForm, TWinControl>("TForm")
+        // A form file holds the client size; the outer size follows from the frame.
+        .Publish("Width")
+        .NotStored()
+        .Publish("Height")
+        .NotStored()
+        .Component("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)
+        .Set("BorderIcons", {"biSystemMenu", "biMinimize", "biMaximize"}, &TForm::BorderIcons,
+             &TForm::SetBorderIcons)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize})
+        .Enumeration("BorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog"},
+                     &TForm::BorderStyle, &TForm::SetBorderStyle)
+        .Default(bsSizeable)
+        .Publish("Caption")
+        .Integer("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+        .Integer("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+        .Publish("Color")
+        .Default(clBtnFace)
+        .Publish("Enabled")
+        .Publish("Font")
+        .Enumeration("FormStyle", {"fsNormal", "fsStayOnTop"}, &TForm::FormStyle,
+                     &TForm::SetFormStyle)
+        .Default(fsNormal)
+        .Boolean("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview)
+        .Default(false)
+        .Integer("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
+        .NotStored()
+        .Publish("PopupMenu")
+        .Enumeration("Position", {"poDesigned", "poDefault", "poDefaultPosOnly", "poScreenCenter"},
+                     &TForm::Position, &TForm::SetPosition)
+        .Default(poDesigned)
+        .Publish("ShowHint")
+        .Integer(
+            "TextHeight", [](TForm&) { return 0; }, [](TForm&, int) {})
+        .NotStored()
+        .Publish("Visible")
+        .Default(false)
+        .Publish("OnClick")
+        .Event("OnClose", &TForm::OnClose, &TForm::OnClose)
+        .Event("OnCreate", &TForm::OnCreate, &TForm::OnCreate)
+        .Publish("OnDblClick")
+        .Event("OnDestroy", &TForm::OnDestroy, &TForm::OnDestroy)
+        .Event("OnHide", &TForm::OnHide, &TForm::OnHide)
+        .Publish("OnKeyDown")
+        .Publish("OnKeyPress")
+        .Publish("OnKeyUp")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp")
+        .Publish("OnResize")
+        .Event("OnShow", &TForm::OnShow, &TForm::OnShow);
+
+} // namespace

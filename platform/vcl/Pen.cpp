@@ -1,5 +1,7 @@
 #include "platform/vcl/Pen.h"
 
+#include "platform/vcl/TypeInfo.h"
+
 TPen::~TPen() {
     ReleaseHandle();
 }
@@ -61,3 +63,15 @@ void TPen::ReleaseHandle() {
         FHandle = nullptr;
     }
 }
+
+// Published for form files, nested in their owner's properties.
+namespace {
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TPen, TPersistent>("TPen")
+        .Color("Color", &TPen::Color, &TPen::SetColor)
+        .Default(clBlack)
+        .Enumeration("Style", {"psSolid", "psClear"}, &TPen::Style, &TPen::SetStyle)
+        .Default(psSolid)
+        .Integer("Width", &TPen::Width, &TPen::SetWidth)
+        .Default(1);
+} // namespace

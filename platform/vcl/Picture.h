@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TPicture : public TPersistent {
 public:
     TPicture() = default;
+    ~TPicture() override;
 
     void Assign(TPersistent* source) override;
 
@@ -24,10 +26,20 @@ public:
     void LoadFromBytes(const std::vector<std::uint8_t>& data);
     void LoadFromFile(const std::string& path);
 
+    // The picture as a form file holds it (the published Data): the graphic's class name as a
+    // length-prefixed text, the length of the file that follows as 4 bytes, then a Windows
+    // bitmap file. Empty for no picture. SetData takes that, or a bare bitmap file, or nothing
+    // (no picture); anything else raises EInvalidGraphic and keeps the old picture.
+    std::vector<std::uint8_t> Data() const;
+    void SetData(const std::vector<std::uint8_t>& data);
+
+    // Fired when the picture is replaced or its bitmap changes size.
     TNotifyEvent OnChange;
 
 private:
     void Changed();
+    void Take(std::unique_ptr<TBitmap> bitmap);
+    void BitmapChanged(TObject* sender);
 
     std::unique_ptr<TBitmap> FBitmap;
 };

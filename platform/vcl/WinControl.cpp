@@ -1,10 +1,17 @@
 #include "platform/vcl/WinControl.h"
 
+#include "platform/vcl/ControlCanvas.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/TypeInfo.h"
 
 #include <algorithm>
+#include <new>
 
 void (*HandleDispatchException)(TObject* sender) = nullptr;
+
+// The window procedure of every control window: hands the message to the control.
+LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 namespace {
 
@@ -38,7 +45,29 @@ TShiftState KeyShift() {
     return shift;
 }
 
+TMouseButton ButtonOf(UINT msg) {
+    switch (msg) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
 } // namespace
+
+void RegisterControlClass() {
+    // A second registration of the class fails harmlessly; a new window system needs it again.
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ControlWindowProc;
+    wc.lpszClassName = WindowClassName;
+    RegisterClass(&wc);
+}
 
 LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* control = TWinControl::FromHandle(hwnd);
@@ -51,18 +80,25 @@ LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (!control)
         return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_DESTROY)
+        FreeDeviceContexts(hwnd); // canvases must not keep contexts of a window that goes
     TMessage message{msg, wParam, lParam, 0};
     try {
         control->WndProc(message);
-    } catch (...) {
+    } catch (const Exception&) {
         // An exception that leaves a handler is shown once; the program goes on.
+        if (!HandleDispatchException)
+            throw;
+        HandleDispatchException(control);
+    } catch (const std::bad_alloc&) {
         if (!HandleDispatchException)
             throw;
         HandleDispatchException(control);
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
-        control->FHandle = nullptr;
+        if (control->FHandle == hwnd)
+            control->FHandle = nullptr;
     }
     return message.Result;
 }
@@ -72,6 +108,10 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(std::make_
 }
 
 TWinControl::~TWinControl() {
+    // Out of the parent while still whole, so that the parent's last look at it sees a windowed
+    // control.
+    if (FParent)
+        FParent->RemoveControl(this);
     // Child controls go with their parent.
     while (!FControls.empty()) {
         TControl* child = FControls.back();
@@ -82,7 +122,9 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND hwnd) {
-    return hwnd ? reinterpret_cast<TWinControl*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)) : nullptr;
+    return hwnd && IsWindow(hwnd)
+               ? reinterpret_cast<TWinControl*>(GetWindowLongPtr(hwnd, GWLP_USERDATA))
+               : nullptr;
 }
 
 HWND TWinControl::Handle() {
@@ -108,13 +150,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::CreateWnd() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ControlWindowProc;
-        wc.lpszClassName = WindowClassName;
-        registered = RegisterClass(&wc) != FALSE;
-    }
+    RegisterControlClass();
     TCreateParams params;
     CreateParams(params);
     HWND hwnd = CreateWindowEx(params.ExStyle, WindowClassName, params.Caption.c_str(),
@@ -123,6 +159,7 @@ void TWinControl::CreateWnd() {
     if (!hwnd)
         throw EOutOfResources("Fenster kann nicht erzeugt werden");
     FHandle = hwnd;
+    // The children's windows in z-order, the lowest first, as later-made windows lie above.
     for (TControl* child : FControls)
         if (auto* win = dynamic_cast<TWinControl*>(child); win && !win->FHandle)
             win->CreateWnd();
@@ -142,10 +179,9 @@ void TWinControl::DestroyHandle() {
 void TWinControl::UpdateShowing() {
     if (!FHandle)
         return;
-    bool show = FVisible;
-    if (show !=
-        bool(IsWindowVisible(FHandle) || (GetWindowLongPtr(FHandle, GWL_STYLE) & WS_VISIBLE)))
-        ShowWindow(FHandle, show ? SW_SHOWNA : SW_HIDE);
+    bool shown = (GetWindowLongPtr(FHandle, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (FVisible != shown)
+        ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -157,10 +193,11 @@ void TWinControl::InsertControl(TControl* control) {
         control->ParentFontChanged();
     if (control->ParentShowHint())
         control->ParentShowHintChanged();
-    if (auto* win = dynamic_cast<TWinControl*>(control); win && FHandle && !win->FHandle)
+    auto* win = dynamic_cast<TWinControl*>(control);
+    if (win && FHandle && !win->FHandle)
         win->CreateWnd();
-    else if (auto* win2 = dynamic_cast<TWinControl*>(control); win2 && win2->FHandle)
-        ::SetParent(win2->FHandle, FHandle);
+    else if (win && win->FHandle)
+        ::SetParent(win->FHandle, FHandle);
     control->Invalidate();
 }
 
@@ -181,7 +218,7 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
         if (dynamic_cast<TWinControl*>(c))
-            continue; // windowed children get their own mouse input
+            continue;
         TRect r = c->BoundsRect();
         if (c->Visible() && (allowDisabled || c->Enabled()) && PtInRect(&r, p))
             return c;
@@ -198,24 +235,50 @@ TRect TWinControl::ClientRect() const {
     return TControl::ClientRect();
 }
 
+TPoint TWinControl::ClientToScreen(TPoint p) const {
+    if (FHandle) {
+        POINT q = p;
+        ::ClientToScreen(FHandle, &q);
+        return q;
+    }
+    return TControl::ClientToScreen(p);
+}
+
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
+    if (FHandle)
+        MoveWindow(FHandle, left, top, width, height, TRUE); // WM_WINDOWPOSCHANGED follows
+    // Without a window (or when the window took no notice) the figures are set here.
     bool resized = width != FWidth || height != FHeight;
     FLeft = left;
     FTop = top;
     FWidth = width;
     FHeight = height;
-    if (FHandle)
-        MoveWindow(FHandle, left, top, width, height, TRUE);
+    if (resized)
+        Resize();
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& message) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
+    if (!pos)
+        return;
+    bool resized = false;
+    if (!(pos->flags & SWP_NOMOVE)) {
+        FLeft = pos->x;
+        FTop = pos->y;
+    }
+    if (!(pos->flags & SWP_NOSIZE)) {
+        resized = pos->cx != FWidth || pos->cy != FHeight;
+        FWidth = pos->cx;
+        FHeight = pos->cy;
+    }
     if (resized)
         Resize();
 }
 
 bool TWinControl::Showing() const {
-    if (!FHandle)
-        return false;
-    return IsWindowVisible(FHandle) != FALSE;
+    return FHandle && IsWindowVisible(FHandle);
 }
 
 void TWinControl::Invalidate() {
@@ -254,12 +317,23 @@ void TWinControl::SetFocus() {
         ::SetFocus(Handle());
 }
 
+TWinControl* TWinControl::TopLevel() {
+    TWinControl* top = this;
+    while (top->FParent)
+        top = top->FParent;
+    return top;
+}
+
 void TWinControl::ParentColorChanged() {
     TControl::ParentColorChanged();
 }
 
 void TWinControl::ParentFontChanged() {
     TControl::ParentFontChanged();
+}
+
+void TWinControl::ParentShowHintChanged() {
+    TControl::ParentShowHintChanged();
 }
 
 void TWinControl::ColorChanged() {
@@ -273,6 +347,11 @@ void TWinControl::FontChanged() {
     for (TControl* child : FControls)
         child->ParentFontChanged();
     TControl::FontChanged();
+}
+
+void TWinControl::ShowHintChanged() {
+    for (TControl* child : FControls)
+        child->ParentShowHintChanged();
 }
 
 void TWinControl::TextChanged() {
@@ -295,9 +374,13 @@ void TWinControl::PaintWindow(HDC) {}
 
 void TWinControl::PaintControls(HDC dc) {
     RECT clip;
-    GetClipBox(dc, &clip);
-    for (TControl* c : FControls) {
-        if (dynamic_cast<TWinControl*>(c) || !c->Visible())
+    if (GetClipBox(dc, &clip) == NULLREGION)
+        return;
+    // A copy: a paint handler may hide or move controls.
+    std::vector<TControl*> controls = FControls;
+    for (TControl* c : controls) {
+        if (dynamic_cast<TWinControl*>(c) || !c->Visible() ||
+            std::find(FControls.begin(), FControls.end(), c) == FControls.end())
             continue;
         TRect r = c->BoundsRect(), common;
         if (!IntersectRect(&common, &r, &clip))
@@ -306,7 +389,12 @@ void TWinControl::PaintControls(HDC dc) {
         OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
         IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
         TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
-        c->Dispatch(paint);
+        try {
+            c->Dispatch(paint);
+        } catch (...) {
+            RestoreDC(dc, saved);
+            throw;
+        }
         RestoreDC(dc, saved);
     }
 }
@@ -314,9 +402,14 @@ void TWinControl::PaintControls(HDC dc) {
 void TWinControl::WMPaint(TMessage& message) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(FHandle, &ps);
-    if (dc) {
-        PaintWindow(dc);
-        PaintControls(dc);
+    try {
+        if (dc) {
+            PaintWindow(dc);
+            PaintControls(dc);
+        }
+    } catch (...) {
+        EndPaint(FHandle, &ps);
+        throw;
     }
     EndPaint(FHandle, &ps);
     message.Result = 0;
@@ -333,89 +426,106 @@ void TWinControl::WMEraseBkgnd(TMessage& message) {
 void TWinControl::MouseMessage(TMessage& message) {
     TPoint p = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
     TShiftState shift = ShiftFromKeys(message.WParam);
-    bool down = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN ||
-                message.Msg == WM_MBUTTONDOWN;
-    TControl* target = FMouseControl;
-    if (!target)
-        target = ControlAtPos(p, false);
-    if (!target)
-        target = this;
-    TPoint local = Point(p.x - (target == this ? 0 : target->Left()),
-                         p.y - (target == this ? 0 : target->Top()));
-    TMouseButton button = mbLeft;
-    switch (message.Msg) {
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        button = mbRight;
-        break;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        button = mbMiddle;
-        break;
-    default:
-        break;
-    }
+    TMouseButton button = ButtonOf(message.Msg);
+    auto localOf = [&](TControl* target) {
+        return target == this ? p : Point(p.x - target->Left(), p.y - target->Top());
+    };
+    auto controlAt = [&]() -> TControl* {
+        TControl* c = ControlAtPos(p, false);
+        return c ? c : this;
+    };
+
+    auto observe = [&](TControl* target) {
+        if (TControl::InputObserver)
+            TControl::InputObserver(target, message);
+    };
+
     if (message.Msg == WM_MOUSEMOVE) {
+        TControl* target = FMouseControl ? FMouseControl : controlAt();
+        observe(target);
+        TPoint local = localOf(target);
         target->MouseMove(shift, local.x, local.y);
         return;
     }
+    bool down = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN ||
+                message.Msg == WM_MBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
     if (down) {
-        if (target != this)
-            FMouseControl = target;
+        TControl* target = controlAt();
+        observe(target);
+        TPoint local = localOf(target);
+        if (message.Msg == WM_LBUTTONDBLCLK)
+            shift.Include(ssDouble);
+        TComponent* menu = button == mbRight ? target->FindPopupMenu() : nullptr;
+        if (menu && TControl::PopupMenuOpener) {
+            // The menu runs its own loop and takes the button's release; nothing may keep the
+            // mouse meanwhile.
+            target->MouseDown(button, shift, local.x, local.y);
+            FMouseControl = nullptr;
+            if (GetCapture() == FHandle)
+                ReleaseCapture();
+            TControl::PopupMenuOpener(menu, ClientToScreen(p));
+            return;
+        }
+        FMouseControl = target;
         if (target->ControlStyle().Contains(csCaptureMouse))
             SetCapture(FHandle);
         target->MouseDown(button, shift, local.x, local.y);
-        if (button == mbRight)
-            if (TComponent* menu = target->FindPopupMenu(); menu && TControl::PopupMenuOpener)
-                TControl::PopupMenuOpener(menu, ClientToScreen(p));
+        if (message.Msg == WM_LBUTTONDBLCLK && target->ControlStyle().Contains(csDoubleClicks))
+            target->DblClick();
         return;
     }
-    // A button went up.
+    // A button went up: the control it was pressed on hears of it, and clicks when the pointer is
+    // still over it.
+    TControl* target = FMouseControl;
+    FMouseControl = nullptr;
     if (GetCapture() == FHandle)
         ReleaseCapture();
-    FMouseControl = nullptr;
+    bool pressedHere = target != nullptr;
+    if (!target)
+        target = controlAt();
+    observe(target);
+    TPoint local = localOf(target);
     target->MouseUp(button, shift, local.x, local.y);
     TRect inside = Rect(0, 0, target->Width(), target->Height());
-    if (button == mbLeft && target->ControlStyle().Contains(csClickEvents) &&
+    if (target == this)
+        inside = ClientRect();
+    if (pressedHere && button == mbLeft && target->ControlStyle().Contains(csClickEvents) &&
         PtInRect(&inside, local))
         target->Click();
 }
 
 bool TWinControl::KeyMessage(TMessage& message) {
+    if (TControl::InputObserver && (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN))
+        TControl::InputObserver(this, message);
     WORD key = WORD(message.WParam);
     TShiftState shift = KeyShift();
-    // With key preview on, the form sees the key before the control.
-    for (TWinControl* form = FParent; form; form = form->FParent)
-        if (!form->FParent) {
-            if (form->PreviewKeys() && form != this) {
-                if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
-                    form->KeyDown(key, shift);
-                else
-                    form->KeyUp(key, shift);
-                if (key == 0)
-                    return true;
-            }
-            break;
-        }
-    if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+    bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN;
+    TWinControl* form = TopLevel();
+    // With key preview on, the form sees its controls' keys first; a key it sets to 0 is used.
+    if (form != this && form->PreviewKeys()) {
+        if (down)
+            form->KeyDown(key, shift);
+        else
+            form->KeyUp(key, shift);
+        if (key == 0)
+            return true;
+    }
+    if (down)
         KeyDown(key, shift);
     else
         KeyUp(key, shift);
     if (key == 0)
         return true;
-    if (message.Msg == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB)) {
-        TWinControl* top = this;
-        while (top->FParent)
-            top = top->FParent;
-        if (top->DialogKey(key, shift))
-            return true;
-    }
+    if (message.Msg == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB) &&
+        form->DialogKey(key, shift))
+        return true;
     message.WParam = key;
     return false;
 }
 
 bool TWinControl::DialogKey(WORD key, TShiftState shift) {
-    for (TControl* c : FControls)
+    std::vector<TControl*> controls = FControls;
+    for (TControl* c : controls)
         if (auto* win = dynamic_cast<TWinControl*>(c); win && win->Visible() && win->Enabled())
             if (win->DialogKey(key, shift))
                 return true;
@@ -430,17 +540,18 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_ERASEBKGND:
         WMEraseBkgnd(message);
         return;
+    case WM_WINDOWPOSCHANGED:
+        WMWindowPosChanged(message);
+        break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
         MouseMessage(message);
-        return;
-    case WM_LBUTTONDBLCLK:
-        DblClick();
         return;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -451,19 +562,23 @@ void TWinControl::WndProc(TMessage& message) {
         break;
     case WM_CHAR: {
         char c = char(message.WParam);
-        KeyPress(c);
+        TWinControl* form = TopLevel();
+        if (form != this && form->PreviewKeys())
+            form->KeyPress(c);
+        if (c != 0)
+            KeyPress(c);
         if (c == 0)
             return;
+        message.WParam = WPARAM(static_cast<unsigned char>(c));
         break;
     }
     case WM_SETFOCUS:
+        if (auto* form = dynamic_cast<TForm*>(TopLevel()); form && form != this)
+            form->FocusChanged(this);
         DoEnter();
         break;
     case WM_KILLFOCUS:
         DoExit();
-        break;
-    case WM_SIZE:
-        Resize();
         break;
     default:
         break;
@@ -499,3 +614,27 @@ void TWinControl::DoExit() {
     if (OnExit.Assigned())
         OnExit(this);
 }
+
+namespace {
+
+// Declared for the derived classes to publish.
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TWinControl, TControl>("TWinControl")
+        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+        .Default(false)
+        .NotPublished()
+        .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+        .Default(-1)
+        .NotPublished()
+        .Event("OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter)
+        .NotPublished()
+        .Event("OnExit", &TWinControl::OnExit, &TWinControl::OnExit)
+        .NotPublished()
+        .Event("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown)
+        .NotPublished()
+        .Event("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress)
+        .NotPublished()
+        .Event("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp)
+        .NotPublished();
+
+} // namespace

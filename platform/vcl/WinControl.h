@@ -1,6 +1,7 @@
 #pragma once
 // A control with a window of its own: it holds other controls, takes the keyboard focus and
-// paints through the platform's paint messages.
+// paints through the platform's paint messages: the erase fills it with its Color, PaintWindow
+// draws its face, then its graphic children paint in z-order, each clipped to its bounds.
 #include "platform/vcl/Brush.h"
 #include "platform/vcl/Control.h"
 
@@ -31,11 +32,13 @@ public:
     TControl* Controls(int index) const { return FControls.at(std::size_t(index)); }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
-    // The visible (and, unless allowDisabled, enabled) child control at a client point, the
-    // topmost one; nullptr when there is none.
+    // The visible (and, unless allowDisabled, enabled) graphic child control at a client point,
+    // the topmost one; nullptr when there is none. Windowed children take their own input and are
+    // left out.
     TControl* ControlAtPos(TPoint p, bool allowDisabled) const;
 
     TRect ClientRect() const override;
+    TPoint ClientToScreen(TPoint p) const override;
     void SetBounds(int left, int top, int width, int height) override;
     bool Showing() const override;
     void Invalidate() override;
@@ -45,6 +48,7 @@ public:
     // Invalidates a part of the client area (graphic controls call this on their parent).
     void InvalidateRect(const TRect& r, bool erase);
 
+    // The erase brush, in the control's Color.
     TBrush* Brush() const { return FBrush.get(); }
 
     bool TabStop() const { return FTabStop; }
@@ -71,6 +75,7 @@ public:
 
     void ParentColorChanged() override;
     void ParentFontChanged() override;
+    void ParentShowHintChanged() override;
 
     // The control whose window this is, or nullptr.
     static TWinControl* FromHandle(HWND hwnd);
@@ -96,6 +101,7 @@ protected:
     void TextChanged() override;
     void EnabledChanged() override;
     void VisibleChanged() override;
+    void ShowHintChanged() override;
 
     void UpdateShowing();
     void DestroyHandle();
@@ -111,12 +117,18 @@ private:
     friend class TControl;
     void WMPaint(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
+    void WMWindowPosChanged(TMessage& message);
     void MouseMessage(TMessage& message);
     bool KeyMessage(TMessage& message);
+    TWinControl* TopLevel();
 
-    TControl* FMouseControl = nullptr; // a graphic child that holds the mouse (button down)
+    TControl* FMouseControl = nullptr; // the control a held button was pressed on
 };
 
-// Calls the application's exception handler for an exception that left a handler; set by the
-// application object.
+// Calls the application's exception handler for an exception that left a handler (it is the
+// one in flight); set by the application object.
 extern void (*HandleDispatchException)(TObject* sender);
+
+// Registers the window class of the controls with the running window system; CreateWnd does it
+// when needed, the application at its start so that it is not charged to the first form.
+void RegisterControlClass();
