@@ -417,8 +417,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, void*, UINT flags) {
                 else
                     PaintNow(*again);
             }
-        } else if (flags & RDW_ERASENOW) {
-            ForTree(*root, children, [](Window& w) {
+        } else if (Window* again = LookUp(t); again && (flags & RDW_ERASENOW)) {
+            ForTree(*again, children, [](Window& w) {
                 if (w.Erase && IsShown(w)) {
                     w.Erase = false;
                     raster::Region area = w.Update;

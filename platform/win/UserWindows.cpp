@@ -290,7 +290,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         display::SurfaceParams params;
         params.Kind = KindOf(w->Style, exStyle, w->Owner != nullptr);
         params.Bounds = w->Rect;
-        if (Window* owner = LookUp(w->Owner))
+        // Only a dialog is transient for its owner: an owned normal window stacks on its own.
+        if (Window* owner = LookUp(w->Owner); owner && params.Kind == display::SurfaceKind::Dialog)
             params.Owner = owner->Surface;
         params.Title = w->Text;
         params.IconTitle = w->Text;

@@ -249,7 +249,8 @@ TEST_F(WindowTreeTest, TopLevelWindowsBecomeSurfacesOfTheirKind) {
         EXPECT_EQ(s->Params.Kind, c.Kind) << c.Name;
         EXPECT_EQ(s->Params.Bounds, (raster::Rect{20, 30, 140, 110})) << c.Name;
         EXPECT_EQ(s->Params.Title, c.Name);
-        EXPECT_EQ(s->Params.Owner, c.Owned ? SurfaceOf(owner) : 0u) << c.Name;
+        EXPECT_EQ(s->Params.Owner, c.Kind == display::SurfaceKind::Dialog ? SurfaceOf(owner) : 0u)
+            << c.Name;
         EXPECT_FALSE(s->Visible) << c.Name << ": hidden until shown";
         EXPECT_EQ(GetParent(w), c.Owned ? owner : nullptr) << c.Name;
         DestroyWindow(w);
