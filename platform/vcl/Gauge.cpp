@@ -106,22 +106,41 @@ void TGauge::Paint() {
     brush->SetColor(FBackColor);
     canvas->FillRect(r);
     brush->SetColor(FForeColor);
-    if (FKind == gkHorizontalBar) {
-        int fill = FillLength(r.right - r.left);
-        if (fill > 0)
-            canvas->FillRect(Rect(r.left, r.top, r.left + fill, r.bottom));
-    } else if (FKind == gkVerticalBar) {
-        int fill = FillLength(r.bottom - r.top);
-        if (fill > 0)
-            canvas->FillRect(Rect(r.left, r.bottom - fill, r.right, r.bottom));
-    }
-    if (FShowText) {
-        std::string text = std::to_string(PercentDone()) + "%";
-        brush->SetStyle(bsClear);
-        canvas->SetFont(Font());
-        DrawText(canvas->Handle(), text.c_str(), int(text.size()), &r,
-                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-    }
+    TRect filled = Rect(r.left, r.top, r.left, r.top);
+    if (FKind == gkHorizontalBar)
+        filled = Rect(r.left, r.top, r.left + FillLength(r.right - r.left), r.bottom);
+    else if (FKind == gkVerticalBar)
+        filled = Rect(r.left, r.bottom - FillLength(r.bottom - r.top), r.right, r.bottom);
+    if (!IsRectEmpty(&filled))
+        canvas->FillRect(filled);
+    if (FShowText)
+        DrawPercent(r, filled);
+}
+
+void TGauge::DrawPercent(TRect r, const TRect& filled) {
+    // The text is in the font's colour over the face and in the face's colour over the bar, so
+    // that it reads on both.
+    std::string text = std::to_string(PercentDone()) + "%";
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->SetFont(Font());
+    HDC dc = canvas->Handle();
+    if (!dc)
+        return;
+    const UINT flags = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX;
+    TRect textRect = r;
+    int saved = SaveDC(dc);
+    ExcludeClipRect(dc, filled.left, filled.top, filled.right, filled.bottom);
+    DrawText(dc, text.c_str(), int(text.size()), &textRect, flags);
+    RestoreDC(dc, saved);
+    if (IsRectEmpty(&filled))
+        return;
+    textRect = r;
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, filled.left, filled.top, filled.right, filled.bottom);
+    SetTextColor(dc, COLORREF(ColorToRGB(FBackColor)));
+    DrawText(dc, text.c_str(), int(text.size()), &textRect, flags);
+    RestoreDC(dc, saved);
 }
 
 namespace {

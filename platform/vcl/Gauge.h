@@ -43,6 +43,7 @@ private:
     // The filled part of a bar of length `length`: (length + 1) x the share of the range, at
     // most the whole bar.
     int FillLength(int length) const;
+    void DrawPercent(TRect r, const TRect& filled);
 
     TGaugeKind FKind = gkHorizontalBar;
     std::int32_t FMinValue = 0;

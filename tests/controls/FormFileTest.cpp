@@ -45,6 +45,21 @@ std::set<std::string> WrittenProperties(const std::string& text, const std::stri
     return names;
 }
 
+// A root that writes all its components, also controls without a parent, so that each control
+// can be written on its own.
+class TControlsRoot : public TComponent {
+public:
+    using TComponent::TComponent;
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override {
+        if (root == this)
+            for (int i = 0; i < ComponentCount(); ++i)
+                proc(Components(i));
+    }
+};
+
+[[maybe_unused]] const bool RootRegistered =
+    TClassInfo::Register<TControlsRoot, TComponent>("TControlsRoot");
+
 struct ControlCase {
     const char* ClassName;
     std::vector<std::string> Own; // properties with a stored default, left out when fresh
@@ -120,8 +135,8 @@ const std::vector<ControlCase>& Cases() {
 class FormFileTest : public ControlsFixture {
 protected:
     // A root owning one control of the class, named "Control1".
-    std::unique_ptr<TComponent> Make(const char* className, TComponent*& control) {
-        auto root = std::make_unique<TComponent>(nullptr);
+    std::unique_ptr<TControlsRoot> Make(const char* className, TComponent*& control) {
+        auto root = std::make_unique<TControlsRoot>(nullptr);
         root->SetName("Root");
         const TClassInfo* info = TClassInfo::FindByName(className);
         EXPECT_NE(info, nullptr) << className;
@@ -156,7 +171,7 @@ TEST_F(FormFileTest, ChangedSettingsReadBackAsWritten) {
         c.Change(control);
         std::string text = WriteComponentRes(root.get());
         std::set<std::string> written = WrittenProperties(text, "Control1");
-        auto copy = std::make_unique<TComponent>(nullptr);
+        auto copy = std::make_unique<TControlsRoot>(nullptr);
         ReadComponentRes(copy.get(), text);
         TComponent* read = copy->FindComponent("Control1");
         ASSERT_NE(read, nullptr) << text;

@@ -122,6 +122,15 @@ TEST_F(GaugeTest, BorderAndTextAreDrawnWhenAsked) {
     // "0%" is two boxes of 7 x 15 centred in the 69 x 17 face: from column 1 + 27 on.
     EXPECT_EQ(PixelAt(GaugeLeft + 1 + 27, GaugeTop + 10), Rgb(clBlue));
     EXPECT_EQ(PixelAt(GaugeLeft + 1 + 26, GaugeTop + 10), Rgb(clYellow));
+    // Over the bar the text is in the face's colour: "50%" starts at column 1 + 24, and the bar
+    // covers 70 x 50 / 100 = 35 columns of the face.
+    Gauge->SetProgress(50);
+    win::PumpPending();
+    EXPECT_EQ(PixelAt(GaugeLeft + 24, GaugeTop + 10), Rgb(clGreen));
+    EXPECT_EQ(PixelAt(GaugeLeft + 25, GaugeTop + 10), Rgb(clYellow));
+    EXPECT_EQ(PixelAt(GaugeLeft + 35, GaugeTop + 10), Rgb(clYellow)); // the bar's last column
+    EXPECT_EQ(PixelAt(GaugeLeft + 36, GaugeTop + 10), Rgb(clBlue));
+    EXPECT_EQ(PixelAt(GaugeLeft + 36, GaugeTop + 1), Rgb(clYellow)); // above the text
 }
 
 TEST_F(GaugeTest, ARangeTurnedInsideOutIsRefusedOutsideReading) {

@@ -2,6 +2,7 @@
 // to a path, the screen is written there as a PNG (the picture in the documentation).
 #include "ControlsFixture.h"
 
+#include "platform/raster/Png.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Gauge.h"
 #include "platform/vcl/Image.h"
@@ -17,7 +18,8 @@ class ScreenshotTest : public ControlsFixture {
 protected:
     void SetUp() override { Start(32, true); }
 
-    TLabel* AddLabel(int left, int top, const std::string& caption, TAlignment alignment) {
+    TLabel* AddLabel(int left, int top, int width, const std::string& caption,
+                     TAlignment alignment) {
         auto* label = new TLabel(Form);
         label->SetParent(Form);
         label->SetAlignment(alignment);
@@ -25,7 +27,7 @@ protected:
         label->Font()->SetHeight(-11);
         label->Font()->SetStyle(TFontStyles{fsBold});
         label->Font()->SetColor(clBlack);
-        label->SetBounds(left, top, 41, 13);
+        label->SetBounds(left, top, width, 13);
         label->SetCaption(caption);
         return label;
     }
@@ -60,14 +62,14 @@ TEST_F(ScreenshotTest, EveryControlOnOneForm) {
     Form->SetBorderStyle(bsDialog);
     Form->SetBorderIcons(TBorderIcons{biSystemMenu});
     Form->SetCaption("Steuerelemente");
-    Form->SetBounds(20, 20, 340, 160);
+    Form->SetBounds(10, 10, 340, 134);
 
     // The main window's layout: free memory, change, and three gauges with their labels.
     AddCaptionPanel(4, 4, 77, "12.345 MB");
     AddCaptionPanel(84, 4, 73, "-4096");
-    AddLabel(39, 34, "System 74%", taRightJustify);
-    AddLabel(57, 58, "GDI 81%", taRightJustify);
-    AddLabel(47, 82, "User 23%", taRightJustify);
+    AddLabel(39, 34, 41, "System 74%", taRightJustify);
+    AddLabel(57, 58, 23, "GDI 81%", taRightJustify);
+    AddLabel(47, 82, 33, "User 23%", taRightJustify);
     TGauge* system = AddGauge(28, 74);
     AddGauge(52, 81);
     TGauge* user = AddGauge(76, 23);
@@ -123,7 +125,13 @@ TEST_F(ScreenshotTest, EveryControlOnOneForm) {
     EXPECT_EQ(user->ForeColor(), clRed);
 
     if (const char* path = std::getenv("VANTREL_CONTROLS_PNG")) {
-        EXPECT_TRUE(Screen->Screenshot(path));
+        // The form with a margin of the desktop around it.
+        raster::Surface screen = Screen->Composite();
+        raster::Surface picture(360, 154);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                picture.Set(x, y, screen.At(x, y));
+        EXPECT_TRUE(raster::WritePng(picture, path));
     }
 }
 
