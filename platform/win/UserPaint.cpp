@@ -54,18 +54,6 @@ template <typename F> void ForTree(Window& w, bool children, F f) {
             ForTree(*child, true, f);
 }
 
-Window* FindInTree(Window& w) {
-    if (!(w.Style & WS_VISIBLE))
-        return nullptr;
-    if (NeedsPaint(w))
-        return &w;
-    for (auto it = w.Children.rbegin(); it != w.Children.rend(); ++it)
-        if (Window* c = LookUp(*it))
-            if (Window* found = FindInTree(*c))
-                return found;
-    return nullptr;
-}
-
 bool InFilter(const Window& w, HWND filter) {
     if (!filter)
         return true;
@@ -73,6 +61,18 @@ bool InFilter(const Window& w, HWND filter) {
         if (p->Handle == filter)
             return true;
     return false;
+}
+
+Window* FindInTree(Window& w, HWND filter) {
+    if (!(w.Style & WS_VISIBLE))
+        return nullptr;
+    if (NeedsPaint(w) && InFilter(w, filter))
+        return &w;
+    for (auto it = w.Children.rbegin(); it != w.Children.rend(); ++it)
+        if (Window* c = LookUp(*it))
+            if (Window* found = FindInTree(*c, filter))
+                return found;
+    return nullptr;
 }
 
 void CollectFrom(LiveDc& live) {
@@ -162,8 +162,7 @@ Window* FindWindowToPaint(HWND filter) {
         Window* top = LookUp(t);
         if (!top)
             continue;
-        Window* found = FindInTree(*top);
-        if (found && InFilter(*found, filter))
+        if (Window* found = FindInTree(*top, filter))
             return found;
     }
     return nullptr;

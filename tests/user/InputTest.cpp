@@ -279,6 +279,71 @@ TEST_F(InputTest, ALostDisplayEndsEveryLoopWithExitCodeOne) {
     EXPECT_EQ(msg.wParam, 1u);
 }
 
+TEST_F(InputTest, DoubleClicksForClassesThatAskForThem) {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpszClassName = "Doubles";
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        Log().push_back(Logged{h, m, wp, lp});
+        return DefWindowProc(h, m, wp, lp);
+    };
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND doubles = CreateWindowEx(0, "Doubles", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND singles = TopLevel(200, 10, 100, 100, WS_POPUP);
+    struct Case {
+        const char* Name;
+        HWND Target;
+        int X2; // where the second click goes
+        display::Millis Pause;
+        UINT Second;
+    } cases[] = {
+        {"quick, same place", doubles, 50, 100, WM_LBUTTONDBLCLK},
+        {"too slow", doubles, 50, 600, WM_LBUTTONDOWN},
+        {"too far", doubles, 70, 100, WM_LBUTTONDOWN},
+        {"class without double clicks", singles, 250, 100, WM_LBUTTONDOWN},
+    };
+    // Time passes with nothing to do.
+    auto Pause = [this](display::Millis ms) {
+        Pump();
+        Screen->Advance(ms);
+        Screen->Wait(Screen->Horizon());
+    };
+    for (const Case& c : cases) {
+        int x1 = c.Target == doubles ? 50 : 250;
+        Pause(1000); // well apart from the case before
+        Screen->Click(x1, 50);
+        Pump();
+        Pause(c.Pause);
+        Log().clear();
+        Screen->Click(c.X2, 50);
+        Pump();
+        std::vector<UINT> presses = MessagesAmong({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+        ASSERT_EQ(presses.size(), 1u) << c.Name;
+        EXPECT_EQ(presses[0], c.Second) << c.Name;
+    }
+}
+
+TEST_F(InputTest, ASubclassedWindowGetsItsInputThroughTheNewProcedure) {
+    HWND w = TopLevel(10, 10, 100, 100, WS_POPUP);
+    static WNDPROC previous;
+    static int seen;
+    seen = 0;
+    WNDPROC replacement = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_LBUTTONDOWN)
+            ++seen;
+        return CallWindowProc(previous, h, m, wp, lp);
+    };
+    previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacement)));
+    ASSERT_NE(previous, nullptr);
+    Log().clear();
+    Screen->Click(50, 50);
+    Pump();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(LogOf(WM_LBUTTONDOWN, w).size(), 1u) << "passed on to the class procedure";
+}
+
 TEST_F(InputTest, CursorPositionComesFromTheDisplay) {
     Screen->MovePointer(123, 45);
     POINT p;

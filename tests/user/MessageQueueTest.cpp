@@ -85,6 +85,22 @@ TEST_F(MessageQueueTest, FiltersPickByWindowAndRange) {
     EXPECT_EQ(msg.wParam, 3u);
 }
 
+TEST_F(MessageQueueTest, APaintFilteredForOneWindowSkipsTheOthers) {
+    HWND a = TopLevel(10, 10, 200, 150);
+    HWND b = TopLevel(300, 10, 200, 150);
+    HWND bChild = Child(b, 0, 0, 20, 20);
+    Pump();
+    SetActiveWindow(a); // a is on top, so it would be painted first
+    InvalidateRect(a, nullptr, FALSE);
+    InvalidateRect(bChild, nullptr, FALSE);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, b, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_PAINT);
+    EXPECT_EQ(msg.hwnd, bChild);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, a);
+}
+
 TEST_F(MessageQueueTest, TranslateMessageTypesCharacters) {
     HWND w = TopLevel(10, 10, 200, 150);
     Pump();
