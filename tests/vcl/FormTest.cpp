@@ -45,12 +45,14 @@ void FillForm(TTestForm& form) {
     inner->Sparkle = true;
     inner->Level = 7;
     inner->Visible = false;
+    inner->Shape = 5;
 
     auto* g2 = new TGadget(&form);
     g2->SetName("Gadget2");
     g2->SetParentComponent(&form);
     g1->SetBuddy(g2);
     g2->SetBuddy(&form);
+    g2->Shape = -2;
 }
 
 const char FilledFormText[] = R"(object Form1: TTestForm
@@ -78,6 +80,7 @@ const char FilledFormText[] = R"(object Form1: TTestForm
     object Inner: TFancyGadget
       Visible = False
       Look.Size = 0
+      Shape = 5
       Sparkle = True
       Level = 7
     end
@@ -85,6 +88,7 @@ const char FilledFormText[] = R"(object Form1: TTestForm
   object Gadget2: TGadget
     Look.Size = 0
     Buddy = Form1
+    Shape = shSquare
   end
 end
 )";
@@ -186,7 +190,7 @@ TEST_F(FormTest, ReaderAcceptsTheWholeSyntax) {
                        "    Lines.Strings = ()\n"
                        "    Data = {0a 54\n ff}\n"
                        "  end\n"
-                       "  object Gadget2: TGadget Width = 60 end\n"
+                       "  object Gadget2: TGadget Width = 60 Shape = SHSQUARE end\n"
                        "End";
     TTestForm form(nullptr);
     ReadComponentRes(&form, text);
@@ -197,6 +201,7 @@ TEST_F(FormTest, ReaderAcceptsTheWholeSyntax) {
     EXPECT_EQ(form.Gadget1->Buddy(), form.Gadget2);
     EXPECT_EQ(form.Gadget1->Data, (std::vector<std::uint8_t>{0x0A, 0x54, 0xFF}));
     EXPECT_EQ(form.Gadget1->Parent(), &form);
+    EXPECT_EQ(form.Gadget2->Shape, -2);
     // Setters ran while loading, in file order; Loaded came after all, in creation order.
     EXPECT_EQ(TestLog(),
               (std::vector<std::string>{"Width 50 loading", "Width 60 loading", "Loaded Form1",
@@ -232,6 +237,8 @@ TEST_F(FormTest, ReadErrorsNameWhatFailed) {
          "Form1.Left"},
         {"  Width = 40000\n", "Line 2: Error reading Form1.Width: Value 40000 out of range",
          "Form1.Width"},
+        {"  Shape = shRound\n", "Line 2: Error reading Form1.Shape: Invalid property value shRound",
+         "Form1.Shape"},
         {"  Look.Mood = mdSad\n",
          "Line 2: Error reading Form1.Look.Mood: Invalid property value mdSad", "Form1.Look.Mood"},
         {"  Look.Traits = [trBold, trLazy]\n",
@@ -359,6 +366,8 @@ TEST_F(FormTest, PropertiesByPathAsText) {
         {"Gadget2.OnPoke", ""},
         {"Gadget1.Lines", "line one\r\n'quoted' & tab\there\r\n"},
         {"Gadget1.Data", "{0A54FF00}"},
+        {"Gadget2.Shape", "shSquare"},
+        {"Inner.Shape", "5"},
     };
     for (const TCase& c : reads)
         EXPECT_EQ(GetPropText(&form, c.Path), c.Text) << c.Path;

@@ -85,6 +85,9 @@ const bool Registered =
         .Component("Buddy", &TGadget::Buddy, &TGadget::SetBuddy)
         .Event("OnPoke", &TGadget::OnPoke, &TGadget::OnPoke)
         .Binary("Data", &TGadget::Data, &TGadget::Data)
+        .Integer("Shape", &TGadget::Shape, &TGadget::Shape)
+        .Default(0)
+        .Names({{"shNone", 0}, {"shSquare", -2}})
         .Integer("Level", &TGadget::Level, &TGadget::Level)
         .NotPublished() &&
     TClassInfo::Register<TFancyGadget, TGadget>("TFancyGadget")

@@ -68,6 +68,7 @@ public:
     void SetBuddy(TGadget* buddy);
     TNotifyEvent OnPoke;
     std::vector<std::uint8_t> Data;
+    int Shape = 0; // written by name where it has one, like a cursor
     int Level = 5; // declared by TGadget, published only by TFancyGadget
 
     TGadget* Parent() const { return FParent; }

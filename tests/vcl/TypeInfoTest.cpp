@@ -16,7 +16,7 @@ std::vector<std::string> PropertyNames(const TClassInfo* info) {
 TEST(TypeInfoTest, DerivedClassesInheritAddAndRepublishInOrder) {
     const std::vector<std::string> gadget = {"Name",        "Tag",    "Left",    "Width", "Visible",
                                              "ParentColor", "Color",  "Caption", "Look",  "Lines",
-                                             "Buddy",       "OnPoke", "Data"};
+                                             "Buddy",       "OnPoke", "Data",    "Shape"};
     EXPECT_EQ(PropertyNames(TClassInfo::Of<TGadget>()), gadget);
     std::vector<std::string> fancy = gadget;
     fancy.push_back("Sparkle");
@@ -54,7 +54,7 @@ TEST(TypeInfoTest, StoredRules) {
     auto stored = [&](const char* name) { return info->FindProperty(name)->IsStored(g); };
     // Fresh: every default holds.
     for (const char* name : {"Name", "Tag", "Left", "Width", "Visible", "ParentColor", "Color",
-                             "Caption", "Lines", "Buddy", "OnPoke", "Data"})
+                             "Caption", "Lines", "Buddy", "OnPoke", "Data", "Shape"})
         EXPECT_FALSE(stored(name)) << name;
     g.SetName("G");
     EXPECT_FALSE(stored("Name")) << "the name stands in the object line";
