@@ -1,5 +1,6 @@
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,6 @@ TEST(ColorsTest, BadTextRaisesConvertError) {
         }
     }
 }
-
-} // namespace
-
-#include "platform/win/Windows.h"
-
-namespace {
 
 TEST(ColorsTest, ColorToRGBResolvesSystemColours) {
     for (int index = 0; index < 21; ++index)
