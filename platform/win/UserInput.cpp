@@ -209,7 +209,8 @@ void Key(const display::InputEvent& e) {
     UINT message = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     std::uintptr_t lParam = 1;
     if (down) {
-        unsigned slot = u.NextKeyText++ & 0xFF;
+        // Slot 0 stays empty, so a key message made by a program types no stale text.
+        unsigned slot = 1 + u.NextKeyText++ % 255;
         u.KeyTexts[slot] = e.Text;
         lParam |= std::uintptr_t(slot) << 16;
     } else {

@@ -101,7 +101,7 @@ struct UserState {
     HWND Capture = nullptr;
     std::optional<CaptionMove> Moving;
     std::array<bool, 256> KeysDown{};
-    // Texts of recent key presses; a key message's scan-code byte indexes it.
+    // Texts of recent key presses; a key message's scan-code byte indexes it (0: no text).
     std::array<std::string, 256> KeyTexts;
     unsigned NextKeyText = 0;
     // The last button press, for double clicks.

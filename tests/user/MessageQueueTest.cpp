@@ -154,6 +154,20 @@ TEST_F(MessageQueueTest, TranslateMessageTypesCharacters) {
     }
 }
 
+TEST_F(MessageQueueTest, AKeyMessageMadeByTheProgramTypesNoOldText) {
+    HWND w = TopLevel(10, 10, 200, 150);
+    for (int i = 0; i < 300; ++i) // around the table of key texts and more
+        Screen->TypeKey(0, 0, "\xC3\xBC");
+    Pump();
+    MSG msg;
+    msg.hwnd = w;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_F1;
+    msg.lParam = 1;
+    EXPECT_FALSE(TranslateMessage(&msg));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+}
+
 TEST_F(MessageQueueTest, MessagesForGoneWindowsGoNowhere) {
     HWND w = TopLevel(10, 10, 200, 150);
     Pump();
