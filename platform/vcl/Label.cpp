@@ -131,17 +131,10 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
     if (!FAutoSize || ComponentState().Contains(csLoading))
         return;
-    HDC screen = GetDC(nullptr);
-    if (!screen)
-        return; // no window system to measure with: the size stays
-    TCanvas* canvas = Canvas();
-    // The canvas may be painting just now; it gets its paint context back afterwards.
-    HDC painting = canvas->HandleAllocated() ? canvas->Handle() : nullptr;
-    canvas->SetHandle(screen);
+    // Measured on the label's own canvas: a context of the parent's window, or of memory before
+    // there is one; a paint context while the label paints.
     TRect r = ClientRect();
     DoDrawText(r, WORD(DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0)));
-    canvas->SetHandle(painting);
-    ReleaseDC(nullptr, screen);
     int left = Left();
     if (FAlignment == taRightJustify)
         left += Width() - r.right;
