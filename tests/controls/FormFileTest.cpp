@@ -1,5 +1,6 @@
 #include "ControlsFixture.h"
 
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
 #include "platform/vcl/Gauge.h"
@@ -194,6 +195,35 @@ TEST_F(FormFileTest, ChangedSettingsReadBackAsWritten) {
             EXPECT_EQ(p->GetOrdinal(*read), p->GetOrdinal(*control)) << name;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormFileTest, AnImagesPictureTravelsWithIt) {
+    TComponent* control = nullptr;
+    auto root = Make("TImage", control);
+    ASSERT_NE(control, nullptr);
+    auto* image = static_cast<TImage*>(control);
+    TBitmap picture;
+    picture.SetSize(3, 2);
+    picture.Canvas()->Brush()->SetColor(clGray);
+    picture.Canvas()->FillRect(Rect(0, 0, 3, 2));
+    picture.Canvas()->SetPixels(0, 0, clRed);
+    picture.Canvas()->SetPixels(2, 1, clBlue);
+    image->Picture()->Assign(&picture);
+    std::string text = WriteComponentRes(root.get());
+    auto copy = std::make_unique<TControlsRoot>(nullptr);
+    ReadComponentRes(copy.get(), text);
+    auto* read = dynamic_cast<TImage*>(copy->FindComponent("Control1"));
+    ASSERT_NE(read, nullptr) << text;
+    ASSERT_EQ(read->Picture()->Width(), 3);
+    ASSERT_EQ(read->Picture()->Height(), 2);
+    TCanvas* c = read->Picture()->Bitmap()->Canvas();
+    EXPECT_EQ(c->Pixels(0, 0), clRed);
+    EXPECT_EQ(c->Pixels(2, 1), clBlue);
+    EXPECT_EQ(c->Pixels(1, 0), clGray);
 }
 
 } // namespace

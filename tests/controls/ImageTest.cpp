@@ -29,7 +29,7 @@ TEST_F(ImageTest, DrawsThePictureStretchedCentredOrAtItsCorner) {
     struct Case {
         const char* What;
         bool Stretch, Center;
-        std::vector<Probe> Probes; // on a 40 x 30 image
+        std::vector<Probe> Probes; // on a 40 x 60 image
     };
     const TColor back = clBtnFace;
     const std::vector<Case> cases = {
@@ -37,13 +37,14 @@ TEST_F(ImageTest, DrawsThePictureStretchedCentredOrAtItsCorner) {
          true,
          false,
          {{0, 0, clRed},
-          {9, 9, clRed},
+          {9, 19, clRed},
           {39, 0, clLime},
-          {30, 9, clLime},
-          {0, 29, clBlue},
-          {39, 29, clYellow},
-          {30, 20, clYellow},
-          {15, 15, clGray}}},
+          {30, 19, clLime},
+          {0, 59, clBlue},
+          {39, 59, clYellow},
+          {30, 40, clYellow},
+          {15, 30, clGray},
+          {10, 20, clGray}}},
         {"at its own size",
          false,
          false,
@@ -53,22 +54,22 @@ TEST_F(ImageTest, DrawsThePictureStretchedCentredOrAtItsCorner) {
           {3, 2, clYellow},
           {4, 0, back},
           {0, 3, back},
-          {39, 29, back}}},
+          {39, 59, back}}},
         {"centred",
          false,
          true,
-         {{18, 13, clRed},
-          {21, 13, clLime},
-          {18, 15, clBlue},
-          {21, 15, clYellow},
-          {17, 13, back},
+         {{18, 28, clRed},
+          {21, 28, clLime},
+          {18, 30, clBlue},
+          {21, 30, clYellow},
+          {17, 28, back},
           {0, 0, back}}},
     };
     TBitmap picture;
     PaintCorners(picture);
     auto* image = new TImage(Form);
     image->SetParent(Form);
-    image->SetBounds(10, 10, 40, 30);
+    image->SetBounds(10, 10, 40, 60); // not the picture's aspect ratio
     image->Picture()->Assign(&picture);
     ShowForm();
     for (const Case& c : cases) {
