@@ -30,9 +30,13 @@ struct X11Surface {
     raster::Rect Bounds;
     std::string Title;
     std::string IconTitle;
-    bool Shown = false;              // we asked for it to be mapped
-    bool Grabbing = false;           // a pop-up menu holding the pointer and keyboard
-    unsigned long MoveSerial = 0;    // the request of our last move; older configures are stale
+    bool Shown = false;           // we asked for it to be mapped
+    bool Grabbing = false;        // a pop-up menu holding the pointer and keyboard
+    unsigned long MoveSerial = 0; // the request of our last move; older configures are stale
+    // Places we asked for that the manager may still confirm, oldest first; the first one is the
+    // last confirmed. A manager answers asynchronously, so a confirmation of an earlier move
+    // can come after a later request has already been carried out.
+    std::vector<raster::Point> OwnMoves;
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
 
@@ -185,6 +189,9 @@ public:
         if (Lost())
             return;
         s->MoveSerial = NextRequest(Dpy());
+        if (s->OwnMoves.size() >= 32)
+            s->OwnMoves.erase(s->OwnMoves.begin());
+        s->OwnMoves.push_back({bounds.Left, bounds.Top});
         if (!resized) {
             XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
             XFlush(Dpy());
@@ -585,7 +592,17 @@ private:
                 XTranslateCoordinates(Dpy(), s->Win, FConnection->Root(), 0, 0, &at.X, &at.Y,
                                       &child);
             }
-            if (at == raster::Point{s->Bounds.Left, s->Bounds.Top})
+            // A confirmation of our own move is no news while the caller still believes in one of
+            // our moves from then on; it is news after the manager moved the window in between.
+            raster::Point believed{s->Bounds.Left, s->Bounds.Top};
+            auto own = std::find(s->OwnMoves.begin(), s->OwnMoves.end(), at);
+            if (own != s->OwnMoves.end()) {
+                s->OwnMoves.erase(s->OwnMoves.begin(), own); // kept: it may be confirmed twice
+                if (std::find(s->OwnMoves.begin(), s->OwnMoves.end(), believed) !=
+                    s->OwnMoves.end())
+                    return;
+            }
+            if (at == believed)
                 return;
             s->Bounds = s->Bounds.Offset(at.X - s->Bounds.Left, at.Y - s->Bounds.Top);
             ev.EventType = InputEvent::Type::Moved;

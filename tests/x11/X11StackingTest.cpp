@@ -83,9 +83,16 @@ TEST(X11Stacking, TopmostStaysAboveAnActivatedWindowOfAnotherProgram) {
 
         Window other = f.Server.CreateForeignWindow(raster::Rect::FromSize(150, 150, 300, 200),
                                                     "other program");
-        ASSERT_TRUE(WaitFor([&] { return f.StackIndex(other) >= 0; }));
+        // A second foreign window above it: once the manager has raised `other` over this one,
+        // it has done all it does on activation.
+        Window reference =
+            f.Server.CreateForeignWindow(raster::Rect::FromSize(700, 500, 50, 50), "reference");
+        ASSERT_TRUE(WaitFor([&] { return f.StackIndex(reference) > f.StackIndex(other); }));
+        ASSERT_GE(f.StackIndex(other), 0);
         f.ActivateForeign(other);
-        ASSERT_TRUE(WaitFor([&] { return f.ActiveWindow() == other; }));
+        ASSERT_TRUE(WaitFor([&] {
+            return f.ActiveWindow() == other && f.StackIndex(other) > f.StackIndex(reference);
+        }));
         EXPECT_TRUE(f.Pump([&] { return f.Backend->ActiveSurface() == 0; }))
             << "another program owns the active window";
 
@@ -114,6 +121,9 @@ TEST(X11Stacking, TopmostKeepsItsStateAcrossHidingAndWhenDropped) {
     ASSERT_TRUE(f.Pump([&] { return f.Server.Viewable(ours); }));
     EXPECT_TRUE(f.Pump([&] { return f.HasState(ours, "_NET_WM_STATE_ABOVE"); }));
 
+    // Watch the state's changes: the drop and the renewed request may both happen between two
+    // looks at the property.
+    XSelectInput(f.Server.Peer(), ours, PropertyChangeMask);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = ours;
@@ -125,12 +135,14 @@ TEST(X11Stacking, TopmostKeepsItsStateAcrossHidingAndWhenDropped) {
     XSendEvent(f.Server.Peer(), f.Server.Root(), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XSync(f.Server.Peer(), False);
-    // Dropped by the manager at some point, then asked for again by the backend.
-    bool dropped = false;
+    int changes = 0;
     EXPECT_TRUE(f.Pump([&] {
-        dropped = dropped || !f.HasState(ours, "_NET_WM_STATE_ABOVE");
-        return dropped && f.HasState(ours, "_NET_WM_STATE_ABOVE");
-    }));
+        XEvent notify;
+        while (XCheckTypedWindowEvent(f.Server.Peer(), ours, PropertyNotify, &notify))
+            changes += notify.xproperty.atom == f.Server.Intern("_NET_WM_STATE");
+        return changes >= 2 && f.HasState(ours, "_NET_WM_STATE_ABOVE");
+    })) << changes
+        << " changes of the state";
 }
 
 // Under a manager, the caption drag is the manager's: the window follows the pointer and the

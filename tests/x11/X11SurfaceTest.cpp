@@ -202,9 +202,23 @@ TEST(X11Surface, MoveAndResize) {
         EXPECT_TRUE(WaitFor([&] {
             return f.Server.Pixels(raster::Rect::FromSize(320, 210, 100, 70)) == Expected(pixels);
         }));
+        // A burst of moves: a manager confirms each one late, after later ones were asked for.
+        raster::Rect last = larger;
+        for (int i = 1; i <= 10; ++i) {
+            last = larger.Offset(i * 7, i * 3);
+            f.Backend->MoveSurface(id, last);
+        }
+        f.Sync();
+        EXPECT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == last; }));
         // No Moved events for moves the caller made itself.
-        auto events = f.Backend->Wait(f.Backend->Now() + 100);
-        EXPECT_FALSE(x11test::Has(events, display::InputEvent::Type::Moved));
+        std::vector<display::InputEvent> events;
+        display::Millis until = f.Backend->Now() + 300;
+        while (f.Backend->Now() < until)
+            for (auto& e : f.Backend->Wait(until))
+                events.push_back(e);
+        for (auto& e : events)
+            if (e.EventType == display::InputEvent::Type::Moved)
+                ADD_FAILURE() << "moved to " << e.Screen.X << "," << e.Screen.Y;
     }
 }
 
