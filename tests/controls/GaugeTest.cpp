@@ -56,10 +56,17 @@ TEST_F(GaugeTest, FillsTheColumnsOfItsShareOfWidthPlusOne) {
         int Columns;
     };
     const Case cases[] = {
-        {0, 100, 0, 0, 0},    {0, 100, 29, 29, 20},    {0, 100, 30, 30, 21},
-        {0, 100, 99, 99, 71}, {0, 100, 100, 100, 71}, // 72 columns, clipped to the gauge
-        {0, 100, 50, 50, 36}, {0, 100, 101, 50, 36},  // out of range: ignored
-        {0, 100, -1, 50, 36}, {50, 150, 100, 100, 36}, {-100, 0, -50, -50, 36},
+        {0, 100, 0, 0, 0},
+        {0, 100, 29, 29, 20},
+        {0, 100, 30, 30, 21},
+        {0, 100, 99, 99, 71},
+        {0, 100, 100, 100, 71}, // 72 columns, clipped to the gauge
+        {0, 100, 50, 50, 36},
+        {0, 100, 101, 50, 36}, // out of range: ignored
+        {0, 100, -1, 50, 36},
+        {50, 150, 100, 100, 36},
+        {-100, 0, -50, -50, 36},
+        {INT32_MIN, INT32_MAX, 0, 0, 36}, // the widest range: its products need 64 bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Min << ".." << c.Max << " at " << c.Progress);

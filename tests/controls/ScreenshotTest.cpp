@@ -3,6 +3,7 @@
 #include "ControlsFixture.h"
 
 #include "platform/raster/Png.h"
+#include "platform/vcl/BitBtn.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Gauge.h"
 #include "platform/vcl/Image.h"
@@ -62,7 +63,7 @@ TEST_F(ScreenshotTest, EveryControlOnOneForm) {
     Form->SetBorderStyle(bsDialog);
     Form->SetBorderIcons(TBorderIcons{biSystemMenu});
     Form->SetCaption("Steuerelemente");
-    Form->SetBounds(10, 10, 340, 134);
+    Form->SetBounds(10, 10, 340, 170);
 
     // The main window's layout: free memory, change, and three gauges with their labels.
     AddCaptionPanel(4, 4, 77, "12.345 MB");
@@ -103,6 +104,16 @@ TEST_F(ScreenshotTest, EveryControlOnOneForm) {
     textGauge->SetForeColor(clNavy);
     textGauge->SetProgress(42);
 
+    // And the bitmap button of the OK kind beneath.
+    auto* ok = new TBitBtn(Form);
+    ok->SetParent(Form);
+    ok->SetBounds(211, 106, 67, 27);
+    ok->SetKind(bkOK);
+    ok->Font()->SetName("MS Sans Serif");
+    ok->Font()->SetHeight(-12);
+    ok->Font()->SetStyle(TFontStyles{fsBold});
+    ok->Font()->SetColor(clBlack);
+
     auto* timer = new TTimer(Form);
     timer->SetInterval(1000);
     timer->SetOnTimer(TNotifyEvent::Lambda([system](TObject*) { system->SetProgress(75); }));
@@ -127,7 +138,7 @@ TEST_F(ScreenshotTest, EveryControlOnOneForm) {
     if (const char* path = std::getenv("VANTREL_CONTROLS_PNG")) {
         // The form with a margin of the desktop around it.
         raster::Surface screen = Screen->Composite();
-        raster::Surface picture(360, 154);
+        raster::Surface picture(360, 190);
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < picture.Width(); ++x)
                 picture.Set(x, y, screen.At(x, y));
