@@ -227,3 +227,28 @@ TEST_F(FormFileTest, AnImagesPictureTravelsWithIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormFileTest, AReadLabelIsSizedToItsTextOnceAllItsPropertiesAreSet) {
+    // Alignment comes after the size in the file: sizing earlier would keep the wrong edge.
+    const char* text = "object Root: TControlsRoot\n"
+                       "  object Label2: TLabel\n"
+                       "    Left = 39\n"
+                       "    Top = 34\n"
+                       "    Width = 41\n"
+                       "    Height = 13\n"
+                       "    Caption = 'System'\n"
+                       "    Alignment = taRightJustify\n"
+                       "  end\n"
+                       "end\n";
+    TControlsRoot root(nullptr);
+    ReadComponentRes(&root, text);
+    auto* label = dynamic_cast<TLabel*>(root.FindComponent("Label2"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->BoundsRect(), (RECT{80 - 6 * 7, 34, 80, 34 + 15}));
+    label->SetCaption("System 100%");
+    EXPECT_EQ(label->BoundsRect(), (RECT{80 - 11 * 7, 34, 80, 34 + 15}));
+}
+
+} // namespace
