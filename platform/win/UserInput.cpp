@@ -261,13 +261,12 @@ void TakeEvents(const std::vector<display::InputEvent>& events) {
         case T::MouseMove:
         case T::ButtonDown:
         case T::ButtonUp:
-            NoteModifiers(e.Modifiers);
-            Pointer(e);
-            break;
         case T::KeyDown:
         case T::KeyUp:
-            NoteModifiers(e.Modifiers);
-            Key(e);
+        case T::Close:
+            // Made into messages only when taken: a press handled before (one that starts a
+            // caption drag, opens a menu or takes the capture) decides where what follows goes.
+            User().RawInput.push_back(e);
             break;
         case T::Activate:
         case T::Deactivate: {
@@ -279,10 +278,6 @@ void TakeEvents(const std::vector<display::InputEvent>& events) {
             ReconcileActivation(byClick);
             break;
         }
-        case T::Close:
-            if (Window* w = SurfaceWindow(e.Surface); w && TakesInput(*w))
-                Queue(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0, POINT{e.Screen.X, e.Screen.Y});
-            break;
         case T::Moved:
             Moved(e);
             break;
@@ -296,6 +291,35 @@ void TakeEvents(const std::vector<display::InputEvent>& events) {
             break;
         }
     }
+}
+
+bool TranslateNextInput() {
+    using T = display::InputEvent::Type;
+    UserState& u = User();
+    if (u.RawInput.empty())
+        return false;
+    display::InputEvent e = std::move(u.RawInput.front());
+    u.RawInput.pop_front();
+    switch (e.EventType) {
+    case T::MouseMove:
+    case T::ButtonDown:
+    case T::ButtonUp:
+        NoteModifiers(e.Modifiers);
+        Pointer(e);
+        break;
+    case T::KeyDown:
+    case T::KeyUp:
+        NoteModifiers(e.Modifiers);
+        Key(e);
+        break;
+    case T::Close:
+        if (Window* w = SurfaceWindow(e.Surface); w && TakesInput(*w))
+            Queue(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0, POINT{e.Screen.X, e.Screen.Y});
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 void ReconcileActivation(bool byClick) {

@@ -43,14 +43,16 @@ bool TakeMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool rem
             return true;
         }
     }
-    for (auto it = u.Input.begin(); it != u.Input.end(); ++it) {
-        if (Matches(*it, filter, filterMin, filterMax)) {
-            *out = *it;
-            if (remove)
-                u.Input.erase(it);
-            return true;
+    do {
+        for (auto it = u.Input.begin(); it != u.Input.end(); ++it) {
+            if (Matches(*it, filter, filterMin, filterMax)) {
+                *out = *it;
+                if (remove)
+                    u.Input.erase(it);
+                return true;
+            }
         }
-    }
+    } while (TranslateNextInput());
     if (InRange(WM_PAINT, filterMin, filterMax)) {
         while (Window* w = FindWindowToPaint(filter)) {
             if (w->Update.IsEmpty()) {

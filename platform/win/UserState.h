@@ -89,7 +89,8 @@ struct UserState {
     std::uint64_t NextSequence = 1;
 
     std::deque<MSG> Posted;
-    std::deque<MSG> Input;
+    std::deque<display::InputEvent> RawInput; // pointer, keys and closing, not yet messages
+    std::deque<MSG> Input;                    // input made into messages, not yet taken
     bool LostConnection = false;
     bool Waiting = false; // inside Backend().Wait
     bool QuitSeen = false;
@@ -185,6 +186,8 @@ void WakeWaiting();
 
 // ---- input (UserInput.cpp)
 void TakeEvents(const std::vector<display::InputEvent>& events);
+// Makes the oldest raw input event into its message (if any); false when there was none.
+bool TranslateNextInput();
 // Brings our idea of the active window in line with the backend's.
 void ReconcileActivation(bool byClick);
 void Activate(Window* w, bool byClick);

@@ -158,29 +158,40 @@ TEST_F(NonClientTest, TheSystemMenuOffersClosing) {
 }
 
 TEST_F(NonClientTest, DraggingTheCaptionMovesTheWindow) {
-    HWND w = TopLevel(100, 100, 200, 150);
-    Pump();
-    Log().clear();
-    Screen->MovePointer(200, 110);
-    Screen->PressButton(display::Button::Left);
-    Pump();
-    Screen->MovePointer(230, 150);
-    Pump();
-    Screen->MovePointer(260, 190);
-    Screen->ReleaseButton(display::Button::Left);
-    Pump();
-    RECT r;
-    GetWindowRect(w, &r);
-    EXPECT_EQ(r.left, 160);
-    EXPECT_EQ(r.top, 180);
-    EXPECT_EQ(Screen->Find(SurfaceOf(w))->Params.Bounds, (raster::Rect{160, 180, 360, 330}));
-    EXPECT_EQ(LogOf(WM_MOVE, w).size(), 2u);
-    EXPECT_TRUE(LogOf(WM_MOUSEMOVE).empty()) << "the drag is not the window's input";
-    EXPECT_EQ(GetCapture(), nullptr);
-    // The pointer is the window's again.
-    Screen->Click(260, 250);
-    Pump();
-    EXPECT_EQ(LogOf(WM_LBUTTONDOWN, w).size(), 1u);
+    // A slow program gets the whole drag at once: the press must start the move before the
+    // motion that follows it is routed.
+    for (bool allAtOnce : {false, true}) {
+        HWND w = TopLevel(100, 100, 200, 150);
+        Pump();
+        Log().clear();
+        auto step = [&] {
+            if (!allAtOnce)
+                Pump();
+        };
+        Screen->MovePointer(200, 110);
+        Screen->PressButton(display::Button::Left);
+        step();
+        Screen->MovePointer(230, 150);
+        step();
+        Screen->MovePointer(260, 190);
+        Screen->ReleaseButton(display::Button::Left);
+        Pump();
+        const char* how = allAtOnce ? "all at once" : "step by step";
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 160) << how;
+        EXPECT_EQ(r.top, 180) << how;
+        EXPECT_EQ(Screen->Find(SurfaceOf(w))->Params.Bounds, (raster::Rect{160, 180, 360, 330}))
+            << how;
+        EXPECT_EQ(LogOf(WM_MOVE, w).size(), 2u) << how;
+        EXPECT_TRUE(LogOf(WM_MOUSEMOVE).empty()) << how << ": the drag is not the window's input";
+        EXPECT_EQ(GetCapture(), nullptr) << how;
+        // The pointer is the window's again.
+        Screen->Click(260, 250);
+        Pump();
+        EXPECT_EQ(LogOf(WM_LBUTTONDOWN, w).size(), 1u) << how;
+        DestroyWindow(w);
+    }
 }
 
 TEST_F(NonClientTest, ARightClickOnTheCaptionReachesTheWindowAndDoesNothingElse) {
