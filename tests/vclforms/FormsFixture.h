@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         Display->SetIdleHandler(nullptr);
         TControl::PopupMenuOpener = nullptr;
-        if (Application == App)
+        if (App && Application == App)
             App->Free();
         win::Shutdown();
     }

@@ -1,0 +1,196 @@
+// The application object: forms made from their form files, exceptions from handlers shown in one
+// box, and the failure box and exit code when the main form's layout cannot be read.
+#include "FormsFixture.h"
+#include "TestControls.h"
+
+#include "platform/vcl/FormResources.h"
+#include "platform/vcl/TypeInfo.h"
+
+#include <regex>
+#include <string>
+
+namespace {
+
+// OnCreate does some work, throws, and would do more after.
+class TThrowingForm : public TForm {
+public:
+    using TForm::TForm;
+    void FormCreate(TObject*) {
+        Before = true;
+        throw EConvertError("'x' ist kein gültiger Integerwert");
+        After = true; // never reached
+    }
+    bool Before = false;
+    bool After = false;
+};
+
+// A form file that names a property no control has.
+class TBrokenForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+const bool Registered = TClassInfo::Register<TThrowingForm, TForm>("TThrowingForm")
+                            .Method("FormCreate", &TThrowingForm::FormCreate) &&
+                        TClassInfo::Register<TBrokenForm, TForm>("TBrokenForm");
+
+const TFormResource ThrowingFormResource("TThrowingForm", R"(object ThrowingForm: TThrowingForm
+  Caption = 'Throwing'
+  OnCreate = FormCreate
+end
+)");
+const TFormResource BrokenFormResource("TBrokenForm", R"(object BrokenForm: TBrokenForm
+  object Panel1: TTestPanel
+    BevelWidth = 3
+  end
+end
+)");
+
+class ApplicationTest : public FormsFixture {
+protected:
+    // Answers every box that opens with OK and remembers it.
+    void AnswerBoxes() {
+        Display->SetIdleHandler([this](display::HeadlessBackend&) {
+            auto boxes = win::OpenMessageBoxes();
+            if (boxes.empty())
+                return false;
+            Boxes.push_back(boxes.back());
+            win::PressMessageBoxButton(boxes.back().Window, IDOK);
+            return true;
+        });
+    }
+    std::vector<win::OpenMessageBox> Boxes;
+};
+
+TEST_F(ApplicationTest, AnExceptionLeavingOnCreateIsShownOnceAndCreationCompletes) {
+    ASSERT_TRUE(Registered);
+    AnswerBoxes();
+    TThrowingForm* form = nullptr;
+    App->CreateForm(form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Before);
+    EXPECT_FALSE(form->After);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "'x' ist kein gültiger Integerwert.");
+    EXPECT_EQ(Boxes[0].Caption, "Vantrel");
+    EXPECT_EQ(Boxes[0].Type, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(App->MainForm(), form);
+    EXPECT_TRUE(form->HandleAllocated());
+    EXPECT_FALSE(form->Visible()) << "made hidden; Run shows it";
+    EXPECT_EQ(form->Caption(), "Throwing");
+}
+
+TEST_F(ApplicationTest, TheExceptionBoxShowsTheMessageAndAFullStopUnderTheTitle) {
+    struct Case {
+        const char* Title;
+        const char* Message;
+        const char* Text;
+    } cases[] = {
+        {"Vantrel", "Nicht genügend Timer verfügbar", "Nicht genügend Timer verfügbar."},
+        {"Vantrel", "Failed to render text", "Failed to render text."},
+        {"Anders", "Ends in a stop.", "Ends in a stop.."},
+        {"Vantrel", "", "."},
+    };
+    AnswerBoxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        Boxes.clear();
+        App->SetTitle(c.Title);
+        try {
+            throw EOutOfResources(c.Message);
+        } catch (...) {
+            App->HandleException(nullptr);
+        }
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, c.Text);
+        EXPECT_EQ(Boxes[0].Caption, c.Title);
+        EXPECT_EQ(Boxes[0].Type, MB_OK | MB_ICONSTOP);
+    }
+}
+
+TEST_F(ApplicationTest, AnExceptionLeavingAnEventHandlerIsShownAndTheProgramGoesOn) {
+    auto* form = new TForm(App);
+    form->SetBounds(20, 20, 200, 100);
+    auto* panel = new TTestPanel(form);
+    panel->SetParent(form);
+    int clicks = 0;
+    panel->OnClick = TNotifyEvent::Lambda([&](TObject*) {
+        if (++clicks == 1)
+            throw EConvertError("Kaputt");
+    });
+    form->Show();
+    Pump();
+    AnswerBoxes();
+    POINT p = OnScreen(panel->Handle(), 10, 10);
+    for (int i = 0; i < 2; ++i) {
+        Display->Click(p.x, p.y);
+        Pump();
+    }
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Kaputt.");
+}
+
+TEST_F(ApplicationTest, AFailureWhileTheMainFormLoadsShowsTheFailureBoxAndEndsWithOne) {
+    App->Free(); // RunApplication makes its own
+    App = nullptr;
+    THeapFigures start = THeapFigures::Now();
+    AnswerBoxes();
+    TBrokenForm* form = nullptr;
+    bool pastCreateForm = false;
+    int code = RunApplication([&] {
+        Application->SetTitle("Vantrel");
+        Application->CreateForm(form);
+        pastCreateForm = true;
+        Application->Run();
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(pastCreateForm);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(Application, nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Anwendungsfehler");
+    EXPECT_EQ(Boxes[0].Type, MB_OK | MB_ICONSTOP);
+    std::regex text("Exception EReadError in\nModul VANTREL\\.EXE bei [0-9A-Fa-fx]+\\.\n"
+                    "[^\n]*Panel1\\.BevelWidth[^\n]*[^.]\\.\n");
+    EXPECT_TRUE(std::regex_match(Boxes[0].Text, text)) << Boxes[0].Text;
+    // The window class stays registered; nothing else is left.
+    start.User += win::RecordSize(win::HeapRecord::WindowClass);
+    EXPECT_EQ(THeapFigures::Now(), start);
+}
+
+TEST_F(ApplicationTest, TheFailureTextEndsTheMessageWithOneFullStop) {
+    struct Case {
+        const char* Message;
+        const char* Last;
+    } cases[] = {
+        {"Nicht genügend Timer verfügbar", "Nicht genügend Timer verfügbar.\n"},
+        {"Schon mit Punkt.", "Schon mit Punkt.\n"},
+        {"", ".\n"},
+    };
+    for (const Case& c : cases) {
+        std::string text = ApplicationErrorText("EReadError", "VANTREL.EXE",
+                                                reinterpret_cast<void*>(0x1234), c.Message);
+        std::string head = "Exception EReadError in\nModul VANTREL.EXE bei ";
+        ASSERT_EQ(text.substr(0, head.size()), head) << text;
+        std::string rest = text.substr(text.find(".\n") + 2);
+        EXPECT_EQ(rest, c.Last);
+    }
+}
+
+TEST_F(ApplicationTest, ANormalRunEndsWithZeroWhenTheMainFormCloses) {
+    App->Free();
+    App = nullptr;
+    int code = RunApplication([&] {
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        Script({[&](display::HeadlessBackend&) {
+            EXPECT_TRUE(main->Showing());
+            main->Close();
+        }});
+        Application->Run();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace
