@@ -22,7 +22,8 @@ std::vector<std::pair<UINT, LPARAM>>& Seen() {
 }
 
 LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_LBUTTONDOWN || m == WM_KEYDOWN || m == WM_CLOSE || m == WM_MOVE)
+    if (m == WM_LBUTTONDOWN || m == WM_NCLBUTTONDOWN || m == WM_KEYDOWN || m == WM_CLOSE ||
+        m == WM_MOVE)
         Seen().emplace_back(m, l);
     return DefWindowProc(h, m, w, l);
 }
@@ -36,6 +37,8 @@ bool SeenMessage(UINT m) {
 
 class X11WindowTest : public ::testing::Test {
 public:
+    explicit X11WindowTest(bool windowManager = false) : Server(24, windowManager) {}
+
     void SetUp() override {
         if (!Server.Ready() || !x11test::HaveProgram("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not available";
@@ -78,6 +81,16 @@ public:
     unsigned PixelAt(int x, int y) const {
         auto p = Server.Pixels(raster::Rect::FromSize(x, y, 1, 1));
         return p.empty() ? 0xDEADBEEF : p[0];
+    }
+    // Whether some client holds the pointer (another grab then fails).
+    bool PointerGrabbed() const {
+        Display* peer = Server.Peer();
+        int r = XGrabPointer(peer, Server.Root(), False, 0, GrabModeAsync, GrabModeAsync, None,
+                             None, CurrentTime);
+        if (r == GrabSuccess)
+            XUngrabPointer(peer, CurrentTime);
+        XSync(peer, False);
+        return r == AlreadyGrabbed;
     }
     void Tool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
@@ -125,6 +138,31 @@ TEST_F(X11WindowTest, DraggingTheCaptionMovesTheWindow) {
         << "," << r.top;
     EXPECT_TRUE(PumpUntil([&] { return PixelAt(160 + 230, 140 + 8) == 0x000080; }))
         << "the caption is shown where the window went";
+}
+
+// Under a window manager the manager moves the window; its new place still reaches us.
+class X11ManagedWindowTest : public X11WindowTest {
+public:
+    X11ManagedWindowTest() : X11WindowTest(true) {}
+};
+
+TEST_F(X11ManagedWindowTest, DraggingTheCaptionMovesTheWindow) {
+    RECT before{};
+    GetWindowRect(Window, &before);
+    Tool({"mousemove", std::to_string(before.left + 100), std::to_string(before.top + 10),
+          "mousedown", "1"});
+    // The press reaches us and we hand the drag over; the manager then holds the pointer.
+    ASSERT_TRUE(PumpUntil([&] { return SeenMessage(WM_NCLBUTTONDOWN) && PointerGrabbed(); }));
+    Tool({"mousemove", std::to_string(before.left + 130), std::to_string(before.top + 40)});
+    Tool({"mousemove", std::to_string(before.left + 160), std::to_string(before.top + 70),
+          "mouseup", "1"});
+    RECT r{};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowRect(Window, &r);
+        return r.left == before.left + 60 && r.top == before.top + 60;
+    })) << r.left
+        << "," << r.top << " from " << before.left << "," << before.top;
+    EXPECT_TRUE(SeenMessage(WM_MOVE));
 }
 
 TEST_F(X11WindowTest, AltF4ClosesTheWindow) {
