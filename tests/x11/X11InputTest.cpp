@@ -132,16 +132,37 @@ TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
     };
     // xdotool lets go of a combination's modifiers before its key.
     const unsigned S = display::ModShift, C = display::ModControl, A = display::ModAlt;
+    // clang-format off
     const Case cases[] = {
-        {"Escape", 27, "\x1b", 0, 0},  {"Return", 13, "\r", 0, 0},  {"KP_Enter", 13, "\r", 0, 0},
-        {"space", 32, " ", 0, 0},      {"Tab", 9, "\t", 0, 0},      {"BackSpace", 8, "\b", 0, 0},
-        {"Delete", 46, "", 0, 0},      {"Left", 37, "", 0, 0},      {"Up", 38, "", 0, 0},
-        {"Right", 39, "", 0, 0},       {"Down", 40, "", 0, 0},      {"F1", 112, "", 0, 0},
-        {"F12", 123, "", 0, 0},        {"a", 'A', "a", 0, 0},       {"shift+a", 'A', "A", S, 0},
-        {"z", 'Z', "z", 0, 0},         {"5", '5', "5", 0, 0},       {"shift+1", '1', "!", S, 0},
-        {"ctrl+x", 'X', "\x18", C, 0}, {"alt+F4", 115, "", A, 0},   {"alt+f", 'F', "f", A, 0},
-        {"Shift_L", 16, "", S, 0},     {"Control_L", 17, "", C, 0}, {"Alt_L", 18, "", A, 0},
+        {"Escape", 27, "\x1b", 0, 0},
+        {"Return", 13, "\r", 0, 0},
+        {"KP_Enter", 13, "\r", 0, 0},
+        {"space", 32, " ", 0, 0},
+        {"Tab", 9, "\t", 0, 0},
+        {"BackSpace", 8, "\b", 0, 0},
+        {"Delete", 46, "", 0, 0},
+        {"Left", 37, "", 0, 0},
+        {"Up", 38, "", 0, 0},
+        {"Right", 39, "", 0, 0},
+        {"Down", 40, "", 0, 0},
+        {"Prior", 33, "", 0, 0},
+        {"F1", 112, "", 0, 0},
+        {"F12", 123, "", 0, 0},
+        {"a", 'A', "a", 0, 0},
+        {"shift+a", 'A', "A", S, 0},
+        {"z", 'Z', "z", 0, 0},
+        {"5", '5', "5", 0, 0},
+        {"shift+1", '1', "!", S, 0},
+        {"minus", 189, "-", 0, 0},
+        {"ctrl+x", 'X', "\x18", C, 0},
+        {"alt+F4", 115, "", A, 0},
+        {"alt+f", 'F', "f", A, 0},
+        {"KP_Add", 107, "+", 0, 0},
+        {"Shift_L", 16, "", S, 0},
+        {"Control_L", 17, "", C, 0},
+        {"Alt_L", 18, "", A, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
         auto events = f.Xdotool({"key", c.Key}, [&](const std::vector<InputEvent>& e) {
