@@ -86,6 +86,7 @@ struct UserState {
     std::vector<HWND> TopLevels; // bottom to top
     std::unordered_map<display::SurfaceId, HWND> BySurface;
     int CascadeIndex = 0;
+    std::string ApplicationTitle;
     std::uint64_t NextSequence = 1;
 
     std::deque<MSG> Posted;

@@ -3,6 +3,7 @@
 #include "platform/win/Heaps.h"
 #include "platform/win/Subsystems.h"
 #include "platform/win/System.h"
+#include "platform/win/UserApplication.h"
 #include "platform/win/UserState.h"
 
 #include <algorithm>
@@ -21,6 +22,17 @@ UserState& User() {
 
 UserState* UserIfRunning() {
     return TheUser.get();
+}
+
+void SetApplicationTitle(const std::string& title) {
+    if (UserState* u = UserIfRunning())
+        u->ApplicationTitle = title;
+}
+
+const std::string& ApplicationTitle() {
+    static const std::string none;
+    UserState* u = UserIfRunning();
+    return u ? u->ApplicationTitle : none;
 }
 
 void UserStartup() {

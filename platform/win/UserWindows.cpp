@@ -294,7 +294,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (Window* owner = LookUp(w->Owner); owner && params.Kind == display::SurfaceKind::Dialog)
             params.Owner = owner->Surface;
         params.Title = w->Text;
-        params.IconTitle = w->Text;
+        params.IconTitle = u->ApplicationTitle.empty() ? w->Text : u->ApplicationTitle;
         w->Surface = Backend().CreateSurface(params);
         if (w->Surface == 0) {
             u->Windows.Remove(hwnd);

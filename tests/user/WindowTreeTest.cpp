@@ -3,6 +3,7 @@
 #include "UserFixture.h"
 
 #include "platform/win/Heaps.h"
+#include "platform/win/UserApplication.h"
 
 #include <cstring>
 
@@ -258,6 +259,15 @@ TEST_F(WindowTreeTest, TopLevelWindowsBecomeSurfacesOfTheirKind) {
     }
     HWND child = Child(owner, 0, 0, 10, 10);
     EXPECT_EQ(SurfaceOf(child), 0u) << "children draw into their top-level window's surface";
+}
+
+TEST_F(WindowTreeTest, TheApplicationTitleNamesTheTaskEntry) {
+    HWND before = TopLevel(0, 0, 50, 50, WS_POPUP, 0, "Erstes");
+    win::SetApplicationTitle("Vantrel");
+    HWND after = TopLevel(0, 0, 50, 50, WS_POPUP, 0, "Zweites");
+    EXPECT_EQ(Screen->Find(SurfaceOf(before))->Params.IconTitle, "Erstes");
+    EXPECT_EQ(Screen->Find(SurfaceOf(after))->Params.IconTitle, "Vantrel");
+    EXPECT_EQ(Screen->Find(SurfaceOf(after))->Params.Title, "Zweites");
 }
 
 TEST_F(WindowTreeTest, TheSystemPlacesWindowsInACascade) {
