@@ -5,7 +5,6 @@
 #include "platform/win/UserState.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace win {
@@ -66,14 +65,10 @@ void SendPositionMessages(Window& w, bool moved, bool sized) {
     if (!again)
         return;
     if (moved) {
-        raster::Rect client = ClientRectInSurface(*again);
-        raster::Point at;
-        if (again->IsTopLevel())
-            at = ClientOriginOnScreen(*again);
-        else
-            at = {again->Rect.Left + (client.Left - WindowRectInSurface(*again).Left),
-                  again->Rect.Top + (client.Top - WindowRectInSurface(*again).Top)};
-        SendMessage(h, WM_MOVE, 0, MAKELPARAM(at.X, at.Y));
+        // The client's top-left where the window lives: the parent's client area or the screen.
+        Insets in = NonClientInsets(again->Style, again->ExStyle);
+        SendMessage(h, WM_MOVE, 0,
+                    MAKELPARAM(again->Rect.Left + in.Left, again->Rect.Top + in.Top));
     }
     again = LookUp(h);
     if (sized && again) {
