@@ -252,3 +252,71 @@ TEST_F(FormFileTest, AReadLabelIsSizedToItsTextOnceAllItsPropertiesAreSet) {
 }
 
 } // namespace
+
+namespace {
+
+// The main window's gauge row as its form file has it: a label, and a gauge in a panel.
+const char* GaugeRowText = "object Form1: TForm\n"
+                           "  Left = 0\n"
+                           "  Top = 0\n"
+                           "  Width = 300\n"
+                           "  Height = 200\n"
+                           "  object Label2: TLabel\n"
+                           "    Left = 39\n"
+                           "    Top = 34\n"
+                           "    Width = 41\n"
+                           "    Height = 13\n"
+                           "    Alignment = taRightJustify\n"
+                           "    Caption = 'System'\n"
+                           "    Font.Color = clBlack\n"
+                           "    Font.Height = -11\n"
+                           "    Font.Name = 'MS Sans Serif'\n"
+                           "    Font.Style = [fsBold]\n"
+                           "    ParentFont = False\n"
+                           "  end\n"
+                           "  object Panel1: TPanel\n"
+                           "    Left = 84\n"
+                           "    Top = 28\n"
+                           "    Width = 73\n"
+                           "    Height = 21\n"
+                           "    object Gauge1: TGauge\n"
+                           "      Left = 1\n"
+                           "      Top = 1\n"
+                           "      Width = 71\n"
+                           "      Height = 19\n"
+                           "      BackColor = clYellow\n"
+                           "      BorderStyle = bsNone\n"
+                           "      ForeColor = clGreen\n"
+                           "      ShowText = False\n"
+                           "    end\n"
+                           "  end\n"
+                           "end\n";
+
+TEST_F(FormFileTest, AFormFileBuildsTheControlTreeAndWritesItBack) {
+    ReadComponentRes(Form, GaugeRowText);
+    auto* label = dynamic_cast<TLabel*>(Form->FindComponent("Label2"));
+    auto* panel = dynamic_cast<TPanel*>(Form->FindComponent("Panel1"));
+    auto* gauge = dynamic_cast<TGauge*>(Form->FindComponent("Gauge1"));
+    ASSERT_TRUE(label && panel && gauge);
+    EXPECT_EQ(label->Parent(), Form);
+    EXPECT_EQ(gauge->Parent(), panel);
+    EXPECT_EQ(label->Font()->Height(), -11);
+    EXPECT_EQ(label->BoundsRect().right, 80);
+    EXPECT_EQ(gauge->ForeColor(), clGreen);
+    EXPECT_FALSE(gauge->ShowText());
+    EXPECT_EQ(gauge->BorderStyle(), bsNone);
+
+    std::string written = WriteComponentRes(Form);
+    EXPECT_NE(written.find("    object Gauge1: TGauge\n"), std::string::npos) << written;
+    EXPECT_EQ(WrittenProperties(written, "Gauge1"),
+              (std::set<std::string>{"Left", "Top", "Width", "Height", "BackColor", "BorderStyle",
+                                     "ForeColor", "ShowText"}));
+    EXPECT_EQ(WrittenProperties(written, "Panel1"),
+              (std::set<std::string>{"Left", "Top", "Width", "Height"}));
+    // Read into a fresh form, the text writes back the same.
+    TForm copy(nullptr);
+    ReadComponentRes(&copy, written);
+    EXPECT_EQ(WriteComponentRes(&copy), written);
+}
+
+} // namespace
