@@ -52,8 +52,13 @@ void UserShutdown() {
                 victim = t;
                 newest = w->Sequence;
             }
-        if (!victim || !DestroyWindow(victim) || LookUp(victim))
-            break; // nothing must stop the shut-down
+        // Nothing must stop the shut-down: what cannot be destroyed goes with the state below.
+        try {
+            if (!victim || !DestroyWindow(victim) || LookUp(victim))
+                break;
+        } catch (...) {
+            break;
+        }
     }
     KillAllTimers();
     MenuShutdown();
