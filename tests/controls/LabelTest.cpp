@@ -161,4 +161,24 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInAFixedSizeLabel) {
     }
 }
 
+TEST_F(LabelTest, OnlyAWordWrappingLabelBreaksItsLines) {
+    struct Case {
+        bool WordWrap;
+        TColor SecondLine; // at the start of the second line's box
+    };
+    const Case cases[] = {{true, clBlack}, {false, clBtnFace}};
+    ShowForm();
+    TLabel* label = MakeLabel(10, 10, "aa bb");
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 30, 40); // "aa bb" is 35 pixels wide
+    label->Font()->SetColor(clBlack);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.WordWrap);
+        label->SetWordWrap(c.WordWrap);
+        win::PumpPending();
+        EXPECT_EQ(PixelAt(10, 10 + 15 + 2), Rgb(c.SecondLine));
+        EXPECT_EQ(PixelAt(10, 10 + 2), Rgb(clBlack));
+    }
+}
+
 } // namespace
