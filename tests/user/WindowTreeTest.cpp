@@ -6,6 +6,7 @@
 #include "platform/win/UserApplication.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -455,6 +456,21 @@ TEST_F(WindowTreeTest, ShutDownFreesWhatIsLeftAndAFreshStartWorks) {
     HWND again = TopLevel(10, 10, 200, 150);
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(win::NextTimerDeadline(), std::nullopt);
+}
+
+TEST_F(WindowTreeTest, AWindowThatThrowsWhileGoingDoesNotStopTheShutDown) {
+    HWND thrower = TopLevel(10, 10, 100, 100);
+    HWND other = TopLevel(200, 10, 100, 100);
+    Behaviours()[thrower] = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_DESTROY)
+            throw std::runtime_error("handler failed");
+        return std::nullopt;
+    };
+    (void)other;
+    EXPECT_NO_THROW(win::Shutdown());
+    EXPECT_FALSE(win::IsRunning());
+    Start();
+    EXPECT_NE(TopLevel(10, 10, 100, 100), nullptr);
 }
 
 } // namespace
