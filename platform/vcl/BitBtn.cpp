@@ -46,9 +46,12 @@ void Fill(HDC dc, const TRect& r, TColor color) {
 // One axis of the layout: the start of the picture and of the caption along it.
 void PlaceAlong(int available, int glyph, int text, int margin, int spacing, int& glyphAt,
                 int& textAt) {
-    if (glyph == 0 || text == 0)
+    if (glyph == 0 || text == 0) {
+        // One of the two alone: centred, unless a margin places it.
         spacing = 0;
-    if (margin == -1) {
+        if (margin == -1)
+            margin = (available - glyph - text) / 2;
+    } else if (margin == -1) {
         if (spacing == -1) {
             int gap = (available - glyph - text) / 3;
             margin = gap;
