@@ -198,17 +198,8 @@ public:
             return;
         }
         int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
-        // The pixels that still fit are carried over, so that the window does not flash.
-        Pixmap backing = FPresenter.CreateBacking(width, height);
-        XGCValues values{};
-        values.graphics_exposures = False;
-        GC gc = XCreateGC(Dpy(), backing, GCGraphicsExposures, &values);
-        XCopyArea(Dpy(), s->Backing, backing, gc, 0, 0, unsigned(std::max(1, old.Width())),
-                  unsigned(std::max(1, old.Height())), 0, 0);
-        XFreeGC(Dpy(), gc);
-        XFreePixmap(Dpy(), s->Backing);
-        s->Backing = backing;
-        XSetWindowBackgroundPixmap(Dpy(), s->Win, backing);
+        s->Backing = FPresenter.ResizeBacking(s->Backing, old.Width(), old.Height(), width, height);
+        XSetWindowBackgroundPixmap(Dpy(), s->Win, s->Backing);
         if (s->Managed())
             SetFixedSize(*FConnection, s->Win, bounds);
         XMoveResizeWindow(Dpy(), s->Win, bounds.Left, bounds.Top, unsigned(width),

@@ -67,16 +67,27 @@ X11Presenter::~X11Presenter() {
         XFreeGC(FConnection.Dpy(), FGc);
 }
 
+unsigned long X11Presenter::ToXPixel(raster::Pixel p) const {
+    return FOpaque | (((p >> 16) & 0xFFUL) << FRedShift) | (((p >> 8) & 0xFFUL) << FGreenShift) |
+           ((p & 0xFFUL) << FBlueShift);
+}
+
 Pixmap X11Presenter::CreateBacking(int width, int height) {
     Display* dpy = FConnection.Dpy();
     Pixmap pixmap = XCreatePixmap(dpy, FConnection.Root(), unsigned(std::max(1, width)),
                                   unsigned(std::max(1, height)), unsigned(FConnection.Depth()));
-    XColor face{};
-    face.red = face.green = face.blue = 0xC0C0;
-    XSetForeground(dpy, FGc, XAllocColor(dpy, FConnection.TheColormap(), &face) ? face.pixel : 0);
+    XSetForeground(dpy, FGc, ToXPixel(raster::MakePixel(0xC0, 0xC0, 0xC0)));
     XFillRectangle(dpy, pixmap, FGc, 0, 0, unsigned(std::max(1, width)),
                    unsigned(std::max(1, height)));
     return pixmap;
+}
+
+Pixmap X11Presenter::ResizeBacking(Pixmap old, int oldWidth, int oldHeight, int width, int height) {
+    Pixmap backing = CreateBacking(width, height);
+    XCopyArea(FConnection.Dpy(), old, backing, FGc, 0, 0, unsigned(std::max(1, oldWidth)),
+              unsigned(std::max(1, oldHeight)), 0, 0);
+    XFreePixmap(FConnection.Dpy(), old);
+    return backing;
 }
 
 void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSize,
@@ -97,10 +108,7 @@ void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSi
         for (int y = r.Top; y < r.Bottom; ++y) {
             const raster::Pixel* row = pixels.Row(y);
             for (int x = r.Left; x < r.Right; ++x) {
-                raster::Pixel p = row[x];
-                *out++ =
-                    raster::Pixel(FOpaque | (((p >> 16) & 0xFF) << FRedShift) |
-                                  (((p >> 8) & 0xFF) << FGreenShift) | ((p & 0xFF) << FBlueShift));
+                *out++ = raster::Pixel(ToXPixel(row[x]));
             }
         }
         XImage image = ImageHeader(FConnection, r.Width(), r.Height(), FScratch.data());

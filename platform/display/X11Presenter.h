@@ -18,6 +18,9 @@ public:
 
     // A backing pixmap for a window of this size, filled with the button face until presented.
     Pixmap CreateBacking(int width, int height);
+    // A backing of the new size that keeps the pixels that still fit, so that the window does
+    // not flash until the caller presents; frees the old one.
+    Pixmap ResizeBacking(Pixmap old, int oldWidth, int oldHeight, int width, int height);
 
     // Sends `dirty` (surface coordinates, clipped to the surface and to `backingSize`) of `pixels`
     // into `backing` and onto `window`.
@@ -28,6 +31,9 @@ public:
     void Repaint(Window window, Pixmap backing, raster::Rect area);
 
 private:
+    // A pixel in the visual's channel layout (TrueColor: no colormap lookup needed).
+    unsigned long ToXPixel(raster::Pixel p) const;
+
     const X11Connection& FConnection;
     GC FGc = nullptr;
     // When the visual's channels match our pixels, images point straight at the surface;

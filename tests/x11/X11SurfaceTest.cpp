@@ -127,6 +127,9 @@ TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
     auto id = f.Backend->CreateSurface({SurfaceKind::Normal, bounds, 0, "dirty", ""});
     raster::Surface pixels(100, 80, 0xFF0000);
     f.Backend->ShowSurface(id);
+    f.Sync();
+    // Before anything is presented the window shows the button face, not garbage.
+    EXPECT_EQ(f.Server.Pixels(bounds), std::vector<unsigned>(100 * 80, 0xC0C0C0));
     f.Backend->Present(id, pixels, pixels.Bounds());
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 100; ++x)
@@ -198,10 +201,13 @@ TEST(X11Surface, MoveAndResize) {
         EXPECT_EQ(hints.max_width, 140);
         EXPECT_EQ(hints.min_height, 90);
         EXPECT_EQ(hints.max_height, 90);
-        // What was shown before is kept where it still fits, until the caller presents anew.
+        // What was shown before is kept where it still fits, until the caller presents anew;
+        // the new part is button face.
         EXPECT_TRUE(WaitFor([&] {
             return f.Server.Pixels(raster::Rect::FromSize(320, 210, 100, 70)) == Expected(pixels);
         }));
+        EXPECT_EQ(f.Server.Pixels(raster::Rect::FromSize(420, 210, 40, 90)),
+                  std::vector<unsigned>(40 * 90, 0xC0C0C0));
         // A burst of moves: a manager confirms each one late, after later ones were asked for.
         raster::Rect last = larger;
         for (int i = 1; i <= 10; ++i) {
