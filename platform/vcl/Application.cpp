@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlCanvas.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/WinControl.h"
 
 #include <exception>
@@ -24,6 +25,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     HandleDispatchException = DispatchExceptionToApplication;
     // Registered now, so that the first form is charged only for what it makes itself.
     RegisterControlClass();
+    InstallHints();
 }
 
 TApplication::~TApplication() {

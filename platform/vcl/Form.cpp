@@ -376,6 +376,15 @@ void TForm::WndProc(TMessage& message) {
     TWinControl::WndProc(message);
 }
 
+void TForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    TWinControl::GetChildren(proc, root);
+    if (root != this)
+        return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (TComponent* c = Components(i); !c->HasParent())
+            proc(c);
+}
+
 TForm* GetParentForm(TControl* control) {
     while (control && control->Parent())
         control = control->Parent();

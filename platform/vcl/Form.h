@@ -86,6 +86,9 @@ public:
     TCloseEvent OnClose;
 
     void WndProc(TMessage& message) override;
+    // For form files: as the root, first the controls it holds, then the components it owns
+    // that lie on no control (timers, menus); else as any windowed control.
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TypeInfo.h"
 
+#include "platform/vcl/BinaryResources.h"
 #include "platform/vcl/Exceptions.h"
 
 #include <string_view>
@@ -102,7 +103,20 @@ void TPicture::SetData(const std::vector<std::uint8_t>& data) {
                                             data.begin() + std::ptrdiff_t(at + size)));
 }
 
+void TPicture::SetResource(const std::string& name) {
+    if (name == FResource)
+        return;
+    if (!name.empty()) {
+        const std::vector<std::uint8_t>* data = FindBinaryResource(name);
+        if (!data)
+            throw EInvalidGraphic("Bitmap-Ressource %s nicht gefunden", {name});
+        LoadFromBytes(*data);
+    }
+    FResource = name;
+}
+
 void TPicture::Take(std::unique_ptr<TBitmap> bitmap) {
+    FResource.clear(); // set again by SetResource after loading
     if (FBitmap)
         FBitmap->OnChange = nullptr;
     FBitmap = std::move(bitmap);
@@ -122,6 +136,10 @@ void TPicture::Changed() {
 
 // Published for form files, nested in their owner's properties.
 namespace {
-[[maybe_unused]] const bool Registered = TClassInfo::Register<TPicture, TPersistent>("TPicture")
-                                             .Binary("Data", &TPicture::Data, &TPicture::SetData);
+[[maybe_unused]] const bool Registered =
+    TClassInfo::Register<TPicture, TPersistent>("TPicture")
+        // A picture from a compiled-in file is written by its name, not as data.
+        .Binary("Data", &TPicture::Data, &TPicture::SetData)
+        .StoredWhen([](TPicture& p) { return p.Resource().empty(); })
+        .String("Resource", &TPicture::Resource, &TPicture::SetResource);
 } // namespace

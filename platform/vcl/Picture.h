@@ -32,6 +32,11 @@ public:
     // (no picture); anything else raises EInvalidGraphic and keeps the old picture.
     std::vector<std::uint8_t> Data() const;
     void SetData(const std::vector<std::uint8_t>& data);
+    // The name of the bitmap file compiled into the program (BinaryResources.h) that the picture
+    // was loaded from, empty when it was not. Setting a name loads that file; a name that is not
+    // registered raises EInvalidGraphic and keeps the old picture.
+    const std::string& Resource() const { return FResource; }
+    void SetResource(const std::string& name);
 
     // Fired when the picture is replaced or its bitmap changes size.
     TNotifyEvent OnChange;
@@ -42,4 +47,5 @@ private:
     void BitmapChanged(TObject* sender);
 
     std::unique_ptr<TBitmap> FBitmap;
+    std::string FResource;
 };

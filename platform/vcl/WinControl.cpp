@@ -301,6 +301,13 @@ void TWinControl::Repaint() {
     Update();
 }
 
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    std::vector<TControl*> controls = FControls;
+    for (TControl* c : controls)
+        if (c->Owner() == root)
+            proc(c);
+}
+
 bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c; c = c->Parent())
         if (!c->Visible() || !c->Enabled())

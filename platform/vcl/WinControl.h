@@ -77,6 +77,9 @@ public:
     void ParentFontChanged() override;
     void ParentShowHintChanged() override;
 
+    // For form files: the child controls in z-order that root owns.
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+
     // The control whose window this is, or nullptr.
     static TWinControl* FromHandle(HWND hwnd);
 

@@ -237,3 +237,31 @@ TEST_F(GraphicsTest, PictureDataReadsBackIntoTheSamePixels) {
 }
 
 } // namespace
+
+#include "platform/vcl/BinaryResources.h"
+#include "platform/vcl/TypeInfo.h"
+
+namespace {
+
+TEST_F(GraphicsTest, APictureFromACompiledInFileIsWrittenByItsName) {
+    static const std::vector<std::uint8_t> file = FourBitFile(Coding::BottomUp);
+    RegisterBinaryResource("Test4.bmp", file.data(), file.size());
+    const TPropInfo* data = TClassInfo::Of<TPicture>()->FindProperty("Data");
+    const TPropInfo* resource = TClassInfo::Of<TPicture>()->FindProperty("Resource");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(resource, nullptr);
+    TPicture picture;
+    picture.SetResource("Test4.bmp");
+    ExpectTestPicture(picture.Bitmap());
+    EXPECT_FALSE(data->IsStored(picture));
+    EXPECT_TRUE(resource->IsStored(picture));
+    EXPECT_THROW(picture.SetResource("Missing.bmp"), EInvalidGraphic);
+    EXPECT_EQ(picture.Resource(), "Test4.bmp");
+    ExpectTestPicture(picture.Bitmap());
+    // Loaded otherwise, the picture is data again.
+    picture.LoadFromBytes(file);
+    EXPECT_EQ(picture.Resource(), "");
+    EXPECT_TRUE(data->IsStored(picture));
+}
+
+} // namespace
