@@ -34,6 +34,7 @@ private:
     HDC FOwnDC = nullptr;
 };
 
-// Gives back the own contexts of every control canvas, or of those drawing on one window.
+// Gives back the own contexts of every control canvas, or of those drawing on one window
+// (NULL: the memory contexts, which are made again, on a window, when next needed).
 void FreeDeviceContexts();
 void FreeDeviceContexts(HWND window);

@@ -159,6 +159,8 @@ void TWinControl::CreateWnd() {
     if (!hwnd)
         throw EOutOfResources("Fenster kann nicht erzeugt werden");
     FHandle = hwnd;
+    // Contexts made for measuring before there was a window are of no use now.
+    FreeDeviceContexts(nullptr);
     // The children's windows in z-order, the lowest first, as later-made windows lie above.
     for (TControl* child : FControls)
         if (auto* win = dynamic_cast<TWinControl*>(child); win && !win->FHandle)
@@ -474,6 +476,9 @@ void TWinControl::MouseMessage(TMessage& message) {
             return;
         }
         FMouseControl = target;
+        // The second press of a double click makes a DblClick, not another Click.
+        if (button == mbLeft)
+            FClickPending = message.Msg == WM_LBUTTONDOWN;
         if (target->ControlStyle().Contains(csCaptureMouse))
             SetCapture(FHandle);
         target->MouseDown(button, shift, local.x, local.y);
@@ -496,8 +501,10 @@ void TWinControl::MouseMessage(TMessage& message) {
     TRect inside = Rect(0, 0, target->Width(), target->Height());
     if (target == this)
         inside = ClientRect();
-    if (pressedHere && button == mbLeft && target->ControlStyle().Contains(csClickEvents) &&
-        PtInRect(&inside, local))
+    bool clicked = pressedHere && button == mbLeft && FClickPending;
+    if (button == mbLeft)
+        FClickPending = false;
+    if (clicked && target->ControlStyle().Contains(csClickEvents) && PtInRect(&inside, local))
         target->Click();
 }
 

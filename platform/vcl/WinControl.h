@@ -126,6 +126,7 @@ private:
     TWinControl* TopLevel();
 
     TControl* FMouseControl = nullptr; // the control a held button was pressed on
+    bool FClickPending = false;        // the left button went down once, not as a double click
 };
 
 // Calls the application's exception handler for an exception that left a handler (it is the

@@ -121,8 +121,8 @@ TEST_F(ApplicationTest, AnExceptionLeavingAnEventHandlerIsShownAndTheProgramGoes
     form->Show();
     Pump();
     AnswerBoxes();
-    POINT p = OnScreen(panel->Handle(), 10, 10);
-    for (int i = 0; i < 2; ++i) {
+    for (int x : {10, 60}) { // apart, so that they are no double click
+        POINT p = OnScreen(panel->Handle(), x, 10);
         Display->Click(p.x, p.y);
         Pump();
     }

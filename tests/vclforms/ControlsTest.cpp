@@ -176,9 +176,12 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
     Panel->SetPopupMenu(&panelMenu);
     std::vector<std::pair<TComponent*, TPoint>> opened;
     TControl::PopupMenuOpener = [&](TComponent* menu, TPoint at) { opened.push_back({menu, at}); };
-    for (TControl* c : std::initializer_list<TControl*>{Panel, A, B})
+    for (TControl* c : std::initializer_list<TControl*>{Panel, A, B}) {
         c->OnClick =
             TNotifyEvent::Lambda([c](TObject*) { TestLog().push_back("click " + c->Name()); });
+        c->OnDblClick =
+            TNotifyEvent::Lambda([c](TObject*) { TestLog().push_back("double " + c->Name()); });
+    }
     ShowForm();
     struct Case {
         const char* What;
@@ -186,12 +189,14 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
         display::Button Button;
         const char* Log;
         bool Menu;
+        int Presses = 1;
     } cases[] = {
         {"on A alone", {25, 25}, {25, 25}, display::Button::Left, "click A", false},
         {"on B over A", {50, 40}, {52, 42}, display::Button::Left, "click B", false},
         {"on the panel", {90, 70}, {90, 70}, display::Button::Left, "click Panel", false},
         {"pressed on A, released off it", {25, 25}, {90, 70}, display::Button::Left, "", false},
         {"right on A opens the panel's menu", {25, 25}, {25, 25}, display::Button::Right, "", true},
+        {"twice on B", {70, 55}, {70, 55}, display::Button::Left, "click B double B", false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -199,10 +204,12 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
         opened.clear();
         POINT press = OnScreen(Panel->Handle(), c.Press.x, c.Press.y);
         POINT release = OnScreen(Panel->Handle(), c.Release.x, c.Release.y);
-        Display->MovePointer(press.x, press.y);
-        Display->PressButton(c.Button);
-        Display->MovePointer(release.x, release.y);
-        Display->ReleaseButton(c.Button);
+        for (int i = 0; i < c.Presses; ++i) {
+            Display->MovePointer(press.x, press.y);
+            Display->PressButton(c.Button);
+            Display->MovePointer(release.x, release.y);
+            Display->ReleaseButton(c.Button);
+        }
         Pump();
         EXPECT_EQ(Joined(TestLog()), c.Log);
         ASSERT_EQ(opened.size(), c.Menu ? 1u : 0u);

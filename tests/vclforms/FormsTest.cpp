@@ -3,6 +3,8 @@
 #include "FormsFixture.h"
 #include "TestControls.h"
 
+#include "platform/vcl/Screen.h"
+
 #include <string>
 
 namespace {
@@ -142,8 +144,28 @@ TEST_F(FormsTest, PlacementBySystemOrScreenCentre) {
     EXPECT_EQ(r.left, byDefault->Left());
     EXPECT_EQ(r.top, byDefault->Top());
     GetWindowRect(centred->Handle(), &r);
+    EXPECT_EQ(Screen->Width(), 640);
+    EXPECT_EQ(Screen->Height(), 480);
     EXPECT_EQ(r.left, (640 - (r.right - r.left)) / 2);
     EXPECT_EQ(r.top, (480 - (r.bottom - r.top)) / 2);
+}
+
+TEST_F(FormsTest, TheActiveControlTakesTheFocusWhenTheFormIsShown) {
+    auto* form = MakeForm(bsDialog, 200, 100);
+    auto* first = new TTestPanel(form);
+    first->SetParent(form);
+    auto* second = new TTestPanel(form);
+    second->SetParent(form);
+    form->SetActiveControl(second); // before the window exists, as a form file sets it
+    form->Show();
+    Pump();
+    EXPECT_EQ(GetFocus(), second->Handle());
+    first->SetFocus();
+    Pump();
+    EXPECT_EQ(form->ActiveControl(), first) << "focusing a control makes it the active one";
+    second->Free();
+    first->Free();
+    EXPECT_EQ(form->ActiveControl(), nullptr);
 }
 
 TEST_F(FormsTest, ClosingTheMainFormEndsTheLoopAnotherFormHides) {
