@@ -316,6 +316,7 @@ namespace {
         .String("Caption", &TControl::Caption, &TControl::SetCaption)
         .NotPublished()
         .Color("Color", &TControl::Color, &TControl::SetColor)
+        .Default(clWindow)
         .StoredWhen([](TControl& c) { return !c.ParentColor(); })
         .NotPublished()
         .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled)
