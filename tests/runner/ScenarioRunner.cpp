@@ -5,6 +5,7 @@
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Font.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/Conversion.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/PropertyText.h"
@@ -225,7 +226,8 @@ bool Runner::Setup(const Command& c) {
         } else if (verb == "heaps") {
             win::ForceFreeResources(std::array<unsigned, 3>{
                 unsigned(Number(c, 1)), unsigned(Number(c, 2)), unsigned(Number(c, 3))});
-        } else if (verb == "file" || verb == "readonly" || verb == "expect") {
+        } else if (verb == "file" || verb == "readonly" || verb == "directory" ||
+                   verb == "expect") {
             After(c);
         } else {
             throw Usage("not a command before start: " + verb);
@@ -374,7 +376,7 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
         Expect(c, &screen);
         return false;
     }
-    if (verb == "file" || verb == "readonly") {
+    if (verb == "file" || verb == "readonly" || verb == "directory") {
         After(c);
         return false;
     }
@@ -388,6 +390,8 @@ void Runner::After(const Command& c) {
             std::ofstream(Arg(c, 1), std::ios::binary | std::ios::trunc) << Arg(c, 2);
         } else if (verb == "readonly") {
             chmod(Arg(c, 1).c_str(), 0444);
+        } else if (verb == "directory") {
+            fs::create_directories(Arg(c, 1));
         } else if (verb == "expect") {
             Expect(c, nullptr);
         } else {
@@ -452,7 +456,24 @@ bool Runner::Expect(const Command& c, display::HeadlessBackend* screen) {
         Fail(c, "there is no " + what.substr(0, dot));
         return false;
     }
-    std::string got = GetPropText(root, what.substr(dot + 1));
+    std::string path = what.substr(dot + 1);
+    std::string got;
+    // Right and Bottom of a control are no properties; scripts may name them all the same.
+    auto last = path.rfind('.');
+    std::string tail = last == std::string::npos ? path : path.substr(last + 1);
+    if (tail == "Right" || tail == "Bottom") {
+        std::string owner = last == std::string::npos ? "" : path.substr(0, last);
+        TComponent* holder = owner.empty() ? root : root->FindComponent(owner);
+        auto* control = dynamic_cast<TControl*>(holder);
+        if (!control) {
+            Fail(c, "there is no control " + owner);
+            return false;
+        }
+        got = IntToStr(tail == "Right" ? control->Left() + control->Width()
+                                       : control->Top() + control->Height());
+    } else {
+        got = GetPropText(root, path);
+    }
     if (got != Arg(c, 2))
         Fail(c, "it is \"" + got + "\"");
     return !FFailed;
