@@ -4,6 +4,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/WinControl.h"
+#include "platform/win/MessagePump.h"
 
 #include <exception>
 #include <new>
@@ -147,6 +148,9 @@ int RunApplication(const std::function<void()>& body) {
         ::MessageBox(nullptr, text.c_str(), "Anwendungsfehler", MB_OK | MB_ICONSTOP);
         code = 1;
     }
+    // A loop ended by a quit with a code of its own (a lost display connection: 1) ends with it.
+    if (code == 0 && win::QuitReceived())
+        code = win::QuitCode();
     app->Free();
     return code;
 }

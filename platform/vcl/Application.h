@@ -75,7 +75,9 @@ extern TApplication* Application;
 
 // Runs a program's body with an application object on the running window system and frees the
 // application (and so its forms) afterwards. An exception that escapes the body (a failure while
-// a form's layout loads) is shown in the "Anwendungsfehler" box, and the result is 1; else 0.
+// a form's layout loads) is shown in the "Anwendungsfehler" box, and the result is 1; else the
+// exit code of the quit that ended the message loop (0 after Terminate, 1 when the display
+// connection was lost), or 0.
 int RunApplication(const std::function<void()>& body);
 // The text of that box: "Exception <class> in\nModul <module> bei <address>.\n<message>" and a
 // full stop unless the message ends with one, then a line break.

@@ -15,8 +15,10 @@ void TFont::Assign(TPersistent* source) {
     if (auto* font = dynamic_cast<TFont*>(source)) {
         if (font == this)
             return;
+        // The colour is no part of the GDI font; a change of it alone keeps the font.
         bool differs = FName != font->FName || FHeight != font->FHeight || FStyle != font->FStyle ||
-                       FColor != font->FColor || FPitch != font->FPitch;
+                       FPitch != font->FPitch;
+        bool colourDiffers = FColor != font->FColor;
         FName = font->FName;
         FHeight = font->FHeight;
         FStyle = font->FStyle;
@@ -24,6 +26,8 @@ void TFont::Assign(TPersistent* source) {
         FPitch = font->FPitch;
         if (differs)
             Changed();
+        else if (colourDiffers)
+            ColorChanged();
         return;
     }
     TPersistent::Assign(source);
@@ -62,7 +66,12 @@ void TFont::SetColor(TColor color) {
     if (color == FColor)
         return;
     FColor = color;
-    Changed();
+    ColorChanged();
+}
+
+void TFont::ColorChanged() {
+    if (OnChange.Assigned())
+        OnChange(this);
 }
 
 void TFont::SetPitch(TFontPitch pitch) {

@@ -47,7 +47,9 @@ public:
     static constexpr int PixelsPerInch = 96;
 
 protected:
+    // Tells the listeners, then lets the GDI font go; ColorChanged only tells them.
     void Changed();
+    void ColorChanged();
 
 private:
     void ReleaseHandle();

@@ -304,8 +304,9 @@ void TForm::Close() {
 }
 
 void TForm::Release() {
-    if (FHandle)
-        PostMessage(FHandle, CM_RELEASE, 0, 0);
+    // Without a window no handler of the form can be running.
+    if (!FHandle || !PostMessage(FHandle, CM_RELEASE, 0, 0))
+        Free();
 }
 
 void TForm::CloseModal() {

@@ -193,4 +193,16 @@ TEST_F(ApplicationTest, ANormalRunEndsWithZeroWhenTheMainFormCloses) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(ApplicationTest, ALoopEndedByAQuitWithACodeEndsWithThatCode) {
+    App->Free();
+    App = nullptr;
+    int code = RunApplication([&] {
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        Script({[](display::HeadlessBackend&) { PostQuitMessage(1); }}); // as a lost display does
+        Application->Run();
+    });
+    EXPECT_EQ(code, 1);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "platform/vcl/TypeInfo.h"
 
 #include <sstream>
 #include <string>
@@ -85,6 +86,29 @@ TEST_F(FormFileTest, AFormWritesItsClientSizeSettingsAndControlTreeAndReadsBack)
     EXPECT_NE(copy->FindComponent("Ticker1"), nullptr);
     EXPECT_EQ(WriteComponentRes(copy), text);
     copy->Free();
+}
+
+TEST_F(FormFileTest, TheComponentAndControlBasesPublishTheirPropertiesFirstInOrder) {
+    const std::vector<std::string> first = {"Name",   "Tag",    "Left", "Top",        "Width",
+                                            "Height", "Cursor", "Hint", "HelpContext"};
+    for (const TClassInfo* info :
+         {TClassInfo::Of<TForm>(), TClassInfo::Of<TTestPanel>(), TClassInfo::Of<TTestShape>()}) {
+        SCOPED_TRACE(info->Name());
+        const auto& properties = info->Properties();
+        ASSERT_GE(properties.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ(properties[i]->Name, first[i]);
+    }
+    // Declared by the bases for the derived classes to publish, with their stored rules.
+    TTestShape shape(nullptr);
+    const TClassInfo* info = TClassInfo::Of<TTestShape>();
+    const TPropInfo* color = info->FindProperty("Color");
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(info->FindProperty("Caption"), nullptr) << "not published by TTestShape";
+    shape.SetColor(clRed);
+    EXPECT_TRUE(color->IsStored(shape));
+    shape.SetParentColor(true);
+    EXPECT_FALSE(color->IsStored(shape)) << "a colour that follows the parent is not written";
 }
 
 } // namespace

@@ -207,6 +207,29 @@ TEST_F(FormsTest, ClosingTheMainFormEndsTheLoopAnotherFormHides) {
     }
 }
 
+TEST_F(FormsTest, TheSystemMenusCloseEntryClosesTheForm) {
+    auto* form = MakeForm(bsDialog, 200, 100);
+    form->SetBounds(40, 30, form->Width(), form->Height());
+    bool asked = false;
+    form->OnClose = TCloseEvent::Lambda([&](TObject*, TCloseAction&) { asked = true; });
+    form->Show();
+    Pump();
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    Script({[&](display::HeadlessBackend& s) {
+        auto items = win::PopupMenuItems();
+        ASSERT_EQ(items.size(), 1u);
+        POINT p{(items[0].second.left + items[0].second.right) / 2,
+                (items[0].second.top + items[0].second.bottom) / 2};
+        s.Click(p.x, p.y);
+    }});
+    Display->Click(r.left + 4 + 5, r.top + 4 + 5); // the system-menu box
+    Pump();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(IsWindow(form->Handle())) << "closing hides; the form is not destroyed";
+}
+
 TEST_F(FormsTest, OnCloseCanKeepAFormOpenOrFreeIt) {
     auto* keep = MakeForm(bsDialog, 80, 40);
     keep->OnClose = TCloseEvent::Lambda([](TObject*, TCloseAction& a) { a = caNone; });
