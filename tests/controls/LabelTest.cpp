@@ -6,6 +6,13 @@
 
 namespace {
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 class LabelTest : public ControlsFixture {
 protected:
     TLabel* MakeLabel(int left, int top, const std::string& caption) {
@@ -64,6 +71,8 @@ TEST_F(LabelTest, AutoSizeMeasuresWhatIsDrawn) {
         {"two lines", "ab\ncde", true, false, 3 * 7, 30},
         {"word wrap within the width", "aaa bbb ccc", true, true, 7 * 7, 30},
         {"a tab is expanded", "a\tb", true, false, 9 * 7, 15},
+        {"drawn up to 255 characters", std::string(300, 'x'), true, false, 255 * 7, 15},
+        {"the cut never splits a character", Repeat("\xC3\xA4", 300), true, false, 255 * 7, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
