@@ -449,8 +449,9 @@ TBitBtn* MakeButton(TWinControl* parent, const std::string& caption, int left, i
 // The dialog's window: the swatch grids, the buttons and the mixing pane, built in code.
 class TColorForm : public TForm {
 public:
-    TColorForm(TColor color, const std::array<TColor, TColorDialog::CustomColorCount>& custom)
-        : TForm(nullptr) {
+    TColorForm(TColor color, const std::array<TColor, TColorDialog::CustomColorCount>& custom,
+               HWND ownerWindow)
+        : TForm(nullptr), FOwnerWindow(ownerWindow) {
         SetBorderStyle(bsDialog);
         SetBorderIcons(TBorderIcons{biSystemMenu});
         SetPosition(poScreenCenter);
@@ -555,6 +556,14 @@ public:
     }
 
 protected:
+    // Owned by the window that opened it, so that it stays above that window also when that
+    // window is topmost.
+    void CreateParams(TCreateParams& params) override {
+        TForm::CreateParams(params);
+        if (FOwnerWindow && IsWindow(FOwnerWindow))
+            params.WndParent = FOwnerWindow;
+    }
+
     void PaintWindow(HDC dc) override {
         HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
         SetBkMode(dc, TRANSPARENT);
@@ -633,6 +642,7 @@ private:
         FNextCustom = (slot + 1) % TColorDialog::CustomColorCount;
     }
 
+    HWND FOwnerWindow;
     TSwatchGrid* FBasic = nullptr;
     TSwatchGrid* FCustom = nullptr;
     TBitBtn* FDefine = nullptr;
@@ -678,7 +688,7 @@ const std::array<TColor, TColorDialog::BasicColorCount>& TColorDialog::BasicColo
 }
 
 bool TColorDialog::Execute() {
-    auto* form = new TColorForm(FColor, FCustomColors);
+    auto* form = new TColorForm(FColor, FCustomColors, GetActiveWindow());
     OpenForms().push_back(form);
     TModalResult result = mrNone;
     try {

@@ -226,6 +226,24 @@ TEST_F(ColorDialogTest, TheOtherWindowsTakeNoInputMeanwhile) {
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
 }
 
+TEST_F(ColorDialogTest, StaysAboveTheTopmostWindowThatOpenedIt) {
+    Form->SetFormStyle(fsStayOnTop);
+    win::PumpPending();
+    std::vector<display::SurfaceId> order;
+    display::SurfaceId dialog = 0;
+    Script({Inspect(
+        [&](const TColorDialog::TOpenDialog& v) {
+            order = Screen->StackingOrder();
+            dialog = win::SurfaceOf(v.Window);
+        },
+        Key(VK_ESCAPE))});
+    Dialog->Execute();
+    auto formAt = std::find(order.begin(), order.end(), win::SurfaceOf(Form->Handle()));
+    auto dialogAt = std::find(order.begin(), order.end(), dialog);
+    ASSERT_NE(dialogAt, order.end());
+    EXPECT_GT(dialogAt, formAt);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Colour conversions
 
