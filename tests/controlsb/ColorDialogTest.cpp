@@ -227,7 +227,12 @@ TEST_F(ColorDialogTest, TheOtherWindowsTakeNoInputMeanwhile) {
 }
 
 TEST_F(ColorDialogTest, StaysAboveTheTopmostWindowThatOpenedIt) {
-    Form->SetFormStyle(fsStayOnTop);
+    auto* top = new TForm(Application);
+    top->SetBorderStyle(bsNone);
+    top->SetFormStyle(fsStayOnTop);
+    top->SetBounds(500, 380, 100, 60);
+    top->Show();
+    SetActiveWindow(top->Handle());
     win::PumpPending();
     std::vector<display::SurfaceId> order;
     display::SurfaceId dialog = 0;
@@ -238,7 +243,8 @@ TEST_F(ColorDialogTest, StaysAboveTheTopmostWindowThatOpenedIt) {
         },
         Key(VK_ESCAPE))});
     Dialog->Execute();
-    auto formAt = std::find(order.begin(), order.end(), win::SurfaceOf(Form->Handle()));
+    auto formAt = std::find(order.begin(), order.end(), win::SurfaceOf(top->Handle()));
+    ASSERT_NE(formAt, order.end());
     auto dialogAt = std::find(order.begin(), order.end(), dialog);
     ASSERT_NE(dialogAt, order.end());
     EXPECT_GT(dialogAt, formAt);
