@@ -5,6 +5,7 @@
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Font.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ColorDialog.h"
 #include "platform/vcl/Control.h"
 #include "platform/vcl/Conversion.h"
 #include "platform/vcl/Form.h"
@@ -14,6 +15,7 @@
 #include "platform/win/ResourceOverride.h"
 #include "platform/win/System.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -280,21 +282,15 @@ void Runner::EndProgram() {
 bool Runner::Idle(display::HeadlessBackend& screen) {
     if (FEnding)
         return false; // the program was told to end and still waits: a stall
-    if (!FPendingMenu.empty()) {
-        std::string caption = FPendingMenu;
-        FPendingMenu.clear();
-        for (auto& [text, r] : win::PopupMenuItems()) {
-            std::string shown = text.substr(0, text.find('\t'));
-            if (shown == caption) {
-                screen.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, display::Button::Left);
-                return true;
-            }
+    if (!FPendingSteps.empty()) {
+        PendingStep step = FPendingSteps.front();
+        FPendingSteps.erase(FPendingSteps.begin());
+        std::string failure;
+        if (!step.Run(screen, failure)) {
+            FPendingSteps.clear();
+            Fail(step.Of, failure);
+            EndProgram();
         }
-        Command c;
-        c.Line = FPendingMenuLine;
-        c.Text = "menu \"" + caption + "\"";
-        Fail(c, win::OpenPopupMenu() ? "no such entry in the menu" : "no menu opened");
-        EndProgram();
         return true;
     }
     while (FNext < FCommands.size()) {
@@ -340,10 +336,42 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
         return true;
     }
     if (verb == "ok" || verb == "cancel") {
+        // The colour dialog's buttons are clicked as a user would; a message box is answered.
+        if (auto dialog = TColorDialog::OpenDialog()) {
+            TRect r = verb == "ok" ? dialog->OkButton : dialog->CancelButton;
+            screen.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, display::Button::Left);
+            return true;
+        }
         auto boxes = win::OpenMessageBoxes();
         if (boxes.empty())
-            throw Usage("no message box is open");
+            throw Usage("no message box or colour dialog is open");
         win::PressMessageBoxButton(boxes.back().Window, verb == "ok" ? IDOK : IDCANCEL);
+        return true;
+    }
+    if (verb == "colour") {
+        auto dialog = TColorDialog::OpenDialog();
+        if (!dialog)
+            throw Usage("no colour dialog is open");
+        unsigned rgb = ParseRgb(Arg(c, 1));
+        TColor wanted = TColor(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        const auto& basics = TColorDialog::BasicColors();
+        auto it = std::find(basics.begin(), basics.end(), wanted);
+        if (it == basics.end())
+            throw Usage("not one of the dialog's basic colours: " + Arg(c, 1));
+        TRect swatch = dialog->BasicSwatches[std::size_t(it - basics.begin())];
+        screen.Click((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2,
+                     display::Button::Left);
+        FPendingSteps.push_back({c, [wanted](display::HeadlessBackend& s, std::string& failure) {
+                                     auto open = TColorDialog::OpenDialog();
+                                     if (!open || open->Current != wanted) {
+                                         failure = "the dialog did not take the colour";
+                                         return false;
+                                     }
+                                     TRect ok = open->OkButton;
+                                     s.Click((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2,
+                                             display::Button::Left);
+                                     return true;
+                                 }});
         return true;
     }
     if (verb == "menu") {
@@ -353,8 +381,19 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
         TPoint centre =
             main->ClientToScreen(Point(main->ClientWidth() / 2, main->ClientHeight() / 2));
         screen.Click(centre.x, centre.y, display::Button::Right);
-        FPendingMenu = Arg(c, 1);
-        FPendingMenuLine = c.Line;
+        std::string caption = Arg(c, 1);
+        FPendingSteps.push_back({c, [caption](display::HeadlessBackend& s, std::string& failure) {
+                                     for (auto& [text, r] : win::PopupMenuItems()) {
+                                         if (text.substr(0, text.find('\t')) == caption) {
+                                             s.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                                                     display::Button::Left);
+                                             return true;
+                                         }
+                                     }
+                                     failure = win::OpenPopupMenu() ? "no such entry in the menu"
+                                                                    : "no menu opened";
+                                     return false;
+                                 }});
         return true;
     }
     if (verb == "free") {
@@ -438,6 +477,18 @@ bool Runner::Expect(const Command& c, display::HeadlessBackend* screen) {
         auto boxes = win::OpenMessageBoxes();
         if (!boxes.empty())
             Fail(c, "a box is open: \"" + boxes.back().Text + "\"");
+        return !FFailed;
+    }
+    if (what == "dialogcolour") {
+        auto dialog = TColorDialog::OpenDialog();
+        if (!dialog) {
+            Fail(c, "no colour dialog is open");
+            return false;
+        }
+        unsigned got = unsigned(ColorToRGB(dialog->Current));
+        unsigned rgb = ((got & 0xFF) << 16) | (got & 0xFF00) | ((got >> 16) & 0xFF);
+        if (rgb != ParseRgb(Arg(c, 2)))
+            Fail(c, "the dialog shows " + Hex(rgb));
         return !FFailed;
     }
     if (what == "pixel") {

@@ -4,6 +4,7 @@
 // for something to happen (the headless screen's idle handler). See docs/scenarios.md.
 #include "ScenarioScript.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,8 +55,13 @@ private:
     bool FRunning = false;
     bool FEnded = false;
     int FExitCode = -1;
-    std::string FPendingMenu; // a caption to pick once the menu is open
-    int FPendingMenuLine = 0;
+    // Steps of a command that need the program to go on between them (open the menu, then pick
+    // an entry), one at each idle; each returns false when it failed.
+    struct PendingStep {
+        Command Of;
+        std::function<bool(display::HeadlessBackend&, std::string& failure)> Run;
+    };
+    std::vector<PendingStep> FPendingSteps;
 
     // Setup
     int FScreenWidth = 640;
