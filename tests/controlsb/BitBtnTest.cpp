@@ -3,6 +3,11 @@
 #include "ControlsBFixture.h"
 
 #include "platform/vcl/BitBtn.h"
+#include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWriter.h"
+#include "platform/vcl/TypeInfo.h"
+
+#include <memory>
 
 namespace {
 
@@ -154,6 +159,28 @@ TEST_F(BitBtnTest, FrameBevelAndThePressedLook) {
     win::PumpPending();
     EXPECT_FALSE(Btn->Down());
     EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(BitBtnTest, FocusFrameSurroundsTheCaption) {
+    Btn->SetCaption("Weiter");
+    ShowForm();
+    TButtonPlacement p = Btn->Placement();
+    TColor face = ColorToRGB(clBtnFace);
+    // The row just above the caption: plain face without the focus, dotted with it.
+    auto marked = [&] {
+        int count = 0;
+        for (int x = p.Caption.left; x < p.Caption.right; ++x)
+            count +=
+                PixelAt(OnButton(x, p.Caption.top - 1).x, OnButton(x, p.Caption.top - 1).y) != face;
+        return count;
+    };
+    EXPECT_EQ(marked(), 0);
+    Btn->SetFocus();
+    win::PumpPending();
+    EXPECT_GT(marked(), 0);
+    SetFocus(Form->Handle());
+    win::PumpPending();
+    EXPECT_EQ(marked(), 0);
 }
 
 TEST_F(BitBtnTest, PressedContentMovesOnePixel) {
@@ -324,6 +351,88 @@ TEST_F(BitBtnTest, ButtonWithoutModalResultLeavesTheLoopRunning) {
     Script({ClickAt(Inside()), ClickAt(POINT{230, 162})});
     EXPECT_EQ(Form->ShowModal(), mrCancel);
     EXPECT_EQ(Clicks, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form files
+
+class TButtonForm : public TForm {
+public:
+    explicit TButtonForm(TComponent* owner) : TForm(owner) {}
+    ~TButtonForm() override;
+    void OKButtonClick(TObject*) { ++Clicks; }
+
+    TBitBtn* OKButton = nullptr;
+    int Clicks = 0;
+    static const bool Registered;
+};
+TButtonForm::~TButtonForm() = default;
+const bool TButtonForm::Registered = TClassInfo::Register<TButtonForm, TForm>("TButtonForm")
+                                         .Method("OKButtonClick", &TButtonForm::OKButtonClick)
+                                         .Field("OKButton", &TButtonForm::OKButton);
+
+const char* const ButtonFile = R"(object InfoFenster: TButtonForm
+  object OKButton: TBitBtn
+    Left = 155
+    Top = 191
+    Width = 67
+    Height = 27
+    Font.Height = -12
+    Font.Name = 'MS Sans Serif'
+    Font.Style = [fsBold]
+    Kind = bkOK
+    Margin = 2
+    Spacing = -1
+    OnClick = OKButtonClick
+  end
+  object Weiter: TBitBtn
+    Caption = '&Weiter'
+    ModalResult = mrCancel
+  end
+end
+)";
+
+void ExpectButtonsOfTheFile(TButtonForm* form) {
+    TBitBtn* ok = form->OKButton;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->Parent(), form);
+    EXPECT_EQ(ok->Kind(), bkOK);
+    EXPECT_EQ(ok->Caption(), "OK");
+    EXPECT_TRUE(ok->Default());
+    EXPECT_EQ(ok->ModalResult(), mrOk);
+    EXPECT_EQ(ok->Margin(), 2);
+    EXPECT_EQ(ok->Spacing(), -1);
+    EXPECT_EQ(ok->Left(), 155);
+    EXPECT_EQ(ok->Width(), 67);
+    EXPECT_TRUE(ok->Font()->Style().Contains(fsBold));
+    auto* next = dynamic_cast<TBitBtn*>(form->FindComponent("Weiter"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Kind(), bkCustom);
+    EXPECT_EQ(next->Caption(), "&Weiter");
+    EXPECT_EQ(next->ModalResult(), mrCancel);
+    EXPECT_EQ(next->Spacing(), 4);
+    int before = form->Clicks;
+    ok->Click();
+    EXPECT_EQ(form->Clicks, before + 1);
+}
+
+TEST_F(BitBtnTest, FormFileSetsTheKindAndWritesOnlyWhatDiffersFromIt) {
+    std::unique_ptr<TComponent> first(ReadComponent(ButtonFile, nullptr));
+    auto* form = dynamic_cast<TButtonForm*>(first.get());
+    ASSERT_NE(form, nullptr);
+    ExpectButtonsOfTheFile(form);
+
+    std::string written = WriteComponentRes(form);
+    std::string okPart = written.substr(written.find("object OKButton"));
+    okPart = okPart.substr(0, okPart.find("end"));
+    EXPECT_NE(okPart.find("Kind = bkOK"), std::string::npos) << written;
+    EXPECT_EQ(okPart.find("Caption"), std::string::npos) << "the kind's caption: " << written;
+    EXPECT_EQ(okPart.find("Default"), std::string::npos) << written;
+    EXPECT_EQ(okPart.find("ModalResult"), std::string::npos) << written;
+    std::unique_ptr<TComponent> second(ReadComponent(written, nullptr));
+    auto* again = dynamic_cast<TButtonForm*>(second.get());
+    ASSERT_NE(again, nullptr);
+    ExpectButtonsOfTheFile(again);
 }
 
 } // namespace
