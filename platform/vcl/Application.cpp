@@ -5,6 +5,7 @@
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/WinControl.h"
 #include "platform/win/MessagePump.h"
+#include "platform/win/UserApplication.h"
 
 #include <exception>
 #include <new>
@@ -38,6 +39,11 @@ TApplication::~TApplication() {
         if (HandleDispatchException == DispatchExceptionToApplication)
             HandleDispatchException = nullptr;
     }
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    FTitle = title;
+    win::SetApplicationTitle(title);
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {

@@ -15,9 +15,10 @@ public:
     explicit TApplication(TComponent* owner);
     ~TApplication() override;
 
-    // The task entry's title and the caption of the program's message boxes.
+    // The caption of the program's message boxes, and the task entry's title of the windows
+    // made after it is set.
     const std::string& Title() const { return FTitle; }
-    void SetTitle(const std::string& title) { FTitle = title; }
+    void SetTitle(const std::string& title);
     // The program's file name as the failure box names it.
     const std::string& ExeName() const { return FExeName; }
     void SetExeName(const std::string& name) { FExeName = name; }

@@ -78,6 +78,10 @@ TEST_F(ApplicationTest, AnExceptionLeavingOnCreateIsShownOnceAndCreationComplete
     EXPECT_TRUE(form->HandleAllocated());
     EXPECT_FALSE(form->Visible()) << "made hidden; Run shows it";
     EXPECT_EQ(form->Caption(), "Throwing");
+    // The title (set by the fixture) names the task entry; the caption the window.
+    const auto* surface = Display->Find(win::SurfaceOf(form->Handle()));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->Params.IconTitle, "Vantrel");
 }
 
 TEST_F(ApplicationTest, TheExceptionBoxShowsTheMessageAndAFullStopUnderTheTitle) {
@@ -129,6 +133,47 @@ TEST_F(ApplicationTest, AnExceptionLeavingAnEventHandlerIsShownAndTheProgramGoes
     EXPECT_EQ(clicks, 2);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Kaputt.");
+}
+
+// Throws from its first paint.
+class TFailingShape : public TTestShape {
+public:
+    using TTestShape::TTestShape;
+    int Paints = 0;
+
+protected:
+    void Paint() override {
+        if (++Paints == 1)
+            throw EInvalidOperation("Malen geht nicht");
+        TTestShape::Paint();
+    }
+};
+
+TEST_F(ApplicationTest, AnExceptionFromAPaintIsShownOnceAndLeavesNoContextBehind) {
+    AnswerBoxes();
+    try { // a first box, so that the boxes' window class is in the figures
+        throw EInvalidOperation("first");
+    } catch (...) {
+        App->HandleException(nullptr);
+    }
+    Boxes.clear();
+    THeapFigures start = THeapFigures::Now();
+    auto* form = new TForm(App);
+    form->SetBounds(20, 20, 200, 100);
+    auto* panel = new TTestPanel(form);
+    panel->SetParent(form);
+    auto* shape = new TFailingShape(form);
+    shape->SetParent(panel);
+    form->Show();
+    Pump();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Malen geht nicht.");
+    shape->Invalidate();
+    Pump();
+    EXPECT_GE(shape->Paints, 2) << "painting goes on after the failure";
+    EXPECT_EQ(Boxes.size(), 1u);
+    form->Free();
+    EXPECT_EQ(THeapFigures::Now(), start);
 }
 
 TEST_F(ApplicationTest, AFailureWhileTheMainFormLoadsShowsTheFailureBoxAndEndsWithOne) {

@@ -6,6 +6,8 @@
 #include "platform/vcl/Picture.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,6 +222,23 @@ TEST_F(GraphicsTest, BadBitmapFilesAreRefusedAndThePictureKept) {
         EXPECT_THROW(picture.LoadFromBytes(file), EInvalidGraphic);
         ExpectTestPicture(picture.Bitmap());
     }
+}
+
+TEST_F(GraphicsTest, ReadsABitmapFileFromDisk) {
+    std::string path = testing::TempDir() + "vclforms_four_bit.bmp";
+    {
+        std::vector<std::uint8_t> bytes = FourBitFile(Coding::BottomUp);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    TPicture picture;
+    picture.LoadFromFile(path);
+    ExpectTestPicture(picture.Bitmap());
+    std::remove(path.c_str());
+    EXPECT_THROW(picture.LoadFromFile(path), EInvalidGraphic);
+    ExpectTestPicture(picture.Bitmap());
 }
 
 TEST_F(GraphicsTest, PictureDataReadsBackIntoTheSamePixels) {
