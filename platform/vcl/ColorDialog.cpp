@@ -4,6 +4,7 @@
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/TypeInfo.h"
 
 #include <algorithm>
@@ -688,6 +689,7 @@ const std::array<TColor, TColorDialog::BasicColorCount>& TColorDialog::BasicColo
 }
 
 bool TColorDialog::Execute() {
+    CancelHint();
     auto* form = new TColorForm(FColor, FCustomColors, GetActiveWindow());
     OpenForms().push_back(form);
     TModalResult result = mrNone;

@@ -290,6 +290,11 @@ void THintManager::WndProc(TMessage& message) {
     }
 }
 
+void CancelHint() {
+    if (TheManager)
+        TheManager->CancelHint();
+}
+
 void InstallHints() {
     TControl::InputObserver = [](TControl* target, const TMessage& message) {
         THintManager* hints = THintManager::Instance();

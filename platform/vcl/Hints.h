@@ -85,3 +85,6 @@ private:
 
 // Sets the control layer's input hook to the hint logic; the application object calls it.
 void InstallHints();
+// Hides a hint that shows or waits, if there is hint logic at all: for what takes the input
+// without the controls seeing it (a pop-up menu opened from the caption bar, a dialog).
+void CancelHint();

@@ -1,5 +1,6 @@
 #include "platform/vcl/Menus.h"
 
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/TypeInfo.h"
 #include "platform/vcl/UtilityWindow.h"
 #include "platform/vcl/WinControl.h"
@@ -124,6 +125,7 @@ void TPopupMenu::GetChildren(const std::function<void(TComponent*)>& proc, TComp
 }
 
 void TPopupMenu::Popup(int x, int y) {
+    CancelHint();
     if (OnPopup.Assigned())
         OnPopup(this);
     if (!FWindow || !IsWindow(FWindow)) {

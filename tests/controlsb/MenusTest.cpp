@@ -5,6 +5,7 @@
 
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "platform/vcl/Hints.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panel.h"
@@ -185,6 +186,26 @@ TEST_P(MenuOpenTest, OpensAtTheMouse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuOpenTest, ::testing::ValuesIn(OpenCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MenusTest, AHintThatShowsGoesWhenTheMenuOpensFromTheCaptionBar) {
+    Form->SetShowHint(true);
+    Form->SetHint("Popup-Menu mit rechter Maustaste");
+    POINT background = OnClient(40, 40);
+    Screen->MovePointer(background.x, background.y);
+    win::PumpPending();
+    win::RunFor(800);
+    auto shown = [] {
+        THintManager* hints = THintManager::Instance();
+        return hints && hints->ShownHintWindow();
+    };
+    ASSERT_TRUE(shown());
+    bool shownWithMenu = true;
+    RightPressAt(OnClient(120, -8), {Later([&]() -> Step {
+                     shownWithMenu = win::OpenPopupMenu() && shown();
+                     return Key(VK_ESCAPE);
+                 })});
+    EXPECT_FALSE(shownWithMenu);
+}
 
 TEST_F(MenusTest, WithoutAutoPopupARightPressOpensNothingButPopupDoes) {
     Menu->SetAutoPopup(false);
