@@ -142,9 +142,9 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
-        // Removed first, with notice to the rest, so that none of them keeps a dangling
-        // reference and the component does not try to leave this owner again.
-        RemoveComponent(last);
+        // The component leaves this owner, with notice to the rest, only once its own parts
+        // are gone: what it does while going (a last OnDone) still finds it where it was, in
+        // its owner's fields too.
         last->Free();
     }
 }
