@@ -134,6 +134,19 @@ TEST_F(NonClientTest, AWindowThatRefusesToCloseStays) {
     EXPECT_TRUE(IsWindow(w));
 }
 
+TEST_F(NonClientTest, ADisabledWindowCannotBeClosedFromOutside) {
+    // While a modal window is up its owner is disabled: the window manager's close and Alt+F4
+    // must not pull it away from under the modal window.
+    HWND w = TopLevel(100, 100, 200, 150);
+    Pump();
+    EnableWindow(w, FALSE);
+    Screen->Close(SurfaceOf(w));
+    Screen->TypeKey(VK_F4, display::ModAlt);
+    Pump();
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_TRUE(LogOf(WM_CLOSE, w).empty());
+}
+
 TEST_F(NonClientTest, TheSystemMenuOffersClosing) {
     HWND w = TopLevel(100, 100, 200, 150);
     Pump();
