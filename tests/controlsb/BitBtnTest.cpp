@@ -161,6 +161,30 @@ TEST_F(BitBtnTest, FrameBevelAndThePressedLook) {
     EXPECT_EQ(Clicks, 1);
 }
 
+TEST_F(BitBtnTest, OwnGlyphShowsTheButtonThroughItsBottomLeftColour) {
+    constexpr TColor Key = clFuchsia;
+    TBitmap glyph;
+    glyph.SetSize(8, 8);
+    glyph.Canvas()->Brush()->SetColor(Key);
+    glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    glyph.Canvas()->Brush()->SetColor(clRed);
+    glyph.Canvas()->FillRect(Rect(3, 3, 5, 5));
+    Btn->SetGlyph(&glyph);
+    Btn->SetCaption("");
+    ShowForm();
+    TButtonPlacement p = Btn->Placement();
+    ASSERT_EQ(p.Glyph.right - p.Glyph.left, 8);
+    POINT origin = OnButton(p.Glyph.left, p.Glyph.top);
+    EXPECT_EQ(PixelAt(origin.x, origin.y), ColorToRGB(clBtnFace));
+    EXPECT_EQ(PixelAt(origin.x + 7, origin.y + 7), ColorToRGB(clBtnFace));
+    EXPECT_EQ(PixelAt(origin.x + 3, origin.y + 3), clRed);
+    // Disabled, the picture is drawn in the shadow colour.
+    Btn->SetEnabled(false);
+    win::PumpPending();
+    EXPECT_EQ(PixelAt(origin.x + 3, origin.y + 3), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(origin.x, origin.y), ColorToRGB(clBtnFace));
+}
+
 TEST_F(BitBtnTest, FocusFrameSurroundsTheCaption) {
     Btn->SetCaption("Weiter");
     ShowForm();
