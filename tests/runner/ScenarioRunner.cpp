@@ -400,6 +400,18 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
         TheMachine->SetFreeMemoryBytes(BigNumber(c, 1));
         return false;
     }
+    if (verb == "windir") {
+        TheMachine->SetWindowsDirectory(Arg(c, 1));
+        return false;
+    }
+    if (verb == "sysdir") {
+        TheMachine->SetSystemDirectory(Arg(c, 1));
+        return false;
+    }
+    if (verb == "cpu") {
+        host::SetCpuProbe(std::make_unique<host::FakeCpuProbe>(CpuModel(c)));
+        return false;
+    }
     if (verb == "heaps") {
         win::ForceFreeResources(std::array<unsigned, 3>{
             unsigned(Number(c, 1)), unsigned(Number(c, 2)), unsigned(Number(c, 3))});
