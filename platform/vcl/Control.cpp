@@ -4,6 +4,8 @@
 #include "platform/vcl/TypeInfo.h"
 #include "platform/vcl/WinControl.h"
 
+#include <algorithm>
+
 std::function<void(TComponent*, TPoint)> TControl::PopupMenuOpener;
 std::function<void(TControl*, const TMessage&)> TControl::InputObserver;
 
@@ -19,8 +21,11 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent)
         return;
-    if (parent == this)
-        throw EInvalidOperation("Ein Steuerelement kann nicht sein eigenes Vorgängerelement sein");
+    // Nor may it lie inside itself, which would make the tree a ring.
+    for (TControl* p = parent; p; p = p->FParent)
+        if (p == this)
+            throw EInvalidOperation(
+                "Ein Steuerelement kann nicht sein eigenes Vorgängerelement sein");
     if (FParent)
         FParent->RemoveControl(this);
     if (parent)
@@ -160,11 +165,16 @@ void TControl::Repaint() {
 }
 
 void TControl::BringToFront() {
-    if (TWinControl* parent = FParent) {
-        parent->RemoveControl(this);
-        parent->InsertControl(this);
-        Invalidate();
-    }
+    if (!FParent)
+        return;
+    // Moved in the list only: taking it out of the parent would cost a windowed control its
+    // window.
+    auto& controls = FParent->FControls;
+    controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+    controls.push_back(this);
+    if (auto* win = dynamic_cast<TWinControl*>(this); win && win->HandleAllocated())
+        SetWindowPos(win->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Invalidate();
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -89,6 +89,27 @@ TEST_F(ControlsTest, GraphicChildrenPaintAfterTheirParentInZOrderEachClippedToIt
     EXPECT_EQ(Display->PixelAt(outside.x, outside.y), PixelOf(clWhite)) << "the form's face";
 }
 
+TEST_F(ControlsTest, BroughtToTheFrontAControlLiesAboveItsSiblingsAndKeepsItsWindow) {
+    auto* upper = new TTestPanel(Form);
+    upper->SetBounds(60, 0, 100, 80);
+    upper->SetColor(clBlue);
+    upper->SetParent(Form);
+    ShowForm();
+    HWND panelWindow = Panel->Handle();
+    POINT overlap = OnScreen(Form->Handle(), 90, 50); // the panels overlap from x = 60 to 110
+    EXPECT_EQ(Display->PixelAt(overlap.x, overlap.y), PixelOf(clBlue));
+    Panel->BringToFront();
+    A->BringToFront();
+    Pump();
+    EXPECT_EQ(Panel->Handle(), panelWindow);
+    EXPECT_EQ(Form->Controls(Form->ControlCount() - 1), Panel);
+    EXPECT_EQ(Display->PixelAt(overlap.x, overlap.y), PixelOf(clSilver));
+    EXPECT_EQ(PanelPixel(50, 40), PixelOf(clRed)) << "A now above B";
+    EXPECT_THROW(Panel->SetParent(Panel), EInvalidOperation);
+    EXPECT_THROW(Form->SetParent(Panel), EInvalidOperation);
+    EXPECT_EQ(Panel->Parent(), Form);
+}
+
 TEST_F(ControlsTest, InvalidatingAGraphicControlRepaintsItsRectangleErasedUnlessOpaque) {
     for (bool opaque : {false, true}) {
         SCOPED_TRACE(opaque ? "opaque" : "not opaque");
