@@ -42,13 +42,14 @@ protected:
         config.Machine = std::make_unique<host::FakeMachine>();
         config.Fonts = raster::CreateFixedEngine();
         win::Startup(std::move(config));
+        SavedOpener = TControl::PopupMenuOpener;
         App = new TApplication(nullptr);
         App->SetTitle("Vantrel");
     }
 
     void TearDown() override {
         Display->SetIdleHandler(nullptr);
-        TControl::PopupMenuOpener = nullptr;
+        TControl::PopupMenuOpener = SavedOpener;
         if (App && Application == App)
             App->Free();
         win::Shutdown();
@@ -78,4 +79,7 @@ protected:
 
     display::HeadlessBackend* Display = nullptr;
     TApplication* App = nullptr;
+
+private:
+    std::function<void(TComponent*, TPoint)> SavedOpener; // tests put their own in its place
 };
