@@ -23,9 +23,10 @@ public:
     void SetPen(TPen* pen) { FPen->Assign(pen); }
 
     // The device context, made by CreateHandle when there is none, with the current font, brush
-    // and pen selected: the text colour is the font's colour, the background colour the brush's,
-    // and the background mode transparent for bsClear and opaque for bsSolid. NULL when no context
-    // can be had.
+    // and pen selected: the text colour is the font's colour and the background colour the
+    // brush's (system colours as RGB), and the background mode transparent for bsClear and opaque
+    // for bsSolid. Colours and mode are set at every fetch, so that what other code did to a
+    // shared context does not last. NULL when no context can be had.
     HDC Handle();
     // Attaches a context made elsewhere (a paint context), or detaches with NULL; the canvas's
     // objects are deselected from the old one first.
