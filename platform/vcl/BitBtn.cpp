@@ -448,7 +448,18 @@ bool StoredAgainstKind(const TBitBtn& b, bool differs) {
         .Publish("ShowHint")
         .Integer("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing)
         .Default(4)
+        .Publish("TabOrder")
+        .Publish("TabStop")
+        .Default(true)
         .Publish("Visible")
-        .Publish("OnClick");
+        .Publish("OnClick")
+        .Publish("OnEnter")
+        .Publish("OnExit")
+        .Publish("OnKeyDown")
+        .Publish("OnKeyPress")
+        .Publish("OnKeyUp")
+        .Publish("OnMouseDown")
+        .Publish("OnMouseMove")
+        .Publish("OnMouseUp");
 
 } // namespace

@@ -407,6 +407,7 @@ const char* const ButtonFile = R"(object InfoFenster: TButtonForm
     Kind = bkOK
     Margin = 2
     Spacing = -1
+    TabOrder = 0
     OnClick = OKButtonClick
   end
   object Weiter: TBitBtn
@@ -435,6 +436,8 @@ void ExpectButtonsOfTheFile(TButtonForm* form) {
     EXPECT_EQ(next->Caption(), "&Weiter");
     EXPECT_EQ(next->ModalResult(), mrCancel);
     EXPECT_EQ(next->Spacing(), 4);
+    EXPECT_EQ(ok->TabOrder(), 0);
+    EXPECT_TRUE(ok->TabStop());
     int before = form->Clicks;
     ok->Click();
     EXPECT_EQ(form->Clicks, before + 1);
