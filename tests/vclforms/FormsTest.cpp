@@ -322,6 +322,7 @@ TEST_F(FormsTest, AModalFormKeepsTheOtherWindowsTimersGoingWhileTheyTakeNoInput)
         auto* ticker = new TTestTicker(main);
         int ticks = 0;
         ticker->OnTick = TNotifyEvent::Lambda([&](TObject*) { ++ticks; });
+        ticker->SetWindow(main->Handle()); // a timer of the window that the modal form disables
         ticker->SetInterval(100);
         main->Show();
         Pump();

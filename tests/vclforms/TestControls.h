@@ -64,17 +64,20 @@ protected:
     }
 };
 
-// Fires OnTick every Interval milliseconds through a platform timer of its own.
+// Fires OnTick every Interval milliseconds through a platform timer of its own, of no window or
+// of the window given to SetWindow first.
 class TTestTicker : public TComponent {
 public:
     explicit TTestTicker(TComponent* owner) : TComponent(owner) {}
     ~TTestTicker() override { Stop(); }
 
+    void SetWindow(HWND hwnd) { FWindow = hwnd; }
     int Interval() const { return FInterval; }
     void SetInterval(int interval) {
         FInterval = interval;
         Stop();
-        FId = SetTimer(nullptr, 0, UINT(interval), &TTestTicker::Tick);
+        static UINT nextId = 100;
+        FId = SetTimer(FWindow, FWindow ? ++nextId : 0, UINT(interval), &TTestTicker::Tick);
         Tickers()[FId] = this;
     }
     TNotifyEvent OnTick;
@@ -91,7 +94,7 @@ protected:
 private:
     void Stop() {
         if (FId) {
-            KillTimer(nullptr, FId);
+            KillTimer(FWindow, FId);
             Tickers().erase(FId);
             FId = 0;
         }
@@ -106,6 +109,7 @@ private:
             found->second->OnTick(found->second);
     }
 
+    HWND FWindow = nullptr;
     int FInterval = 0;
     UINT FId = 0;
 };
