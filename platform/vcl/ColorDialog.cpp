@@ -625,6 +625,10 @@ private:
             return;
         FPaneOpen = true;
         SetClientWidth(OpenWidth);
+        // Grown to the right; moved left as far as it must to stay on the screen.
+        int right = GetSystemMetrics(SM_CXSCREEN);
+        if (Left() + Width() > right)
+            SetLeft(std::max(0, right - Width()));
         FSpectrum->Show();
         FLightness->Show();
         FAdd->Show();

@@ -163,6 +163,10 @@ TEST_F(ColorDialogTest, MixedColourIsAddedToTheUsersColoursAndChosen) {
             [](const TColorDialog::TOpenDialog& v) {
                 EXPECT_TRUE(v.MixingPaneOpen);
                 EXPECT_FALSE(IsRectEmpty(&v.Spectrum));
+                RECT r;
+                GetWindowRect(v.Window, &r);
+                EXPECT_LE(r.right, ScreenWidth) << "the wider dialog stays on the screen";
+                EXPECT_GE(r.left, 0);
             },
             // A third across the spectrum, near its top: a saturated green.
             Later([] {
