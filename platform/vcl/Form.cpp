@@ -282,7 +282,9 @@ void TForm::VisibleChanged() {
 void TForm::Show() {
     HandleNeeded();
     SetVisible(true);
-    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Also a form already visible (a form file may say so) comes to the top and is active.
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetActiveWindow(FHandle);
 }
 
 void TForm::Close() {

@@ -150,6 +150,16 @@ TEST_F(FormsTest, PlacementBySystemOrScreenCentre) {
     EXPECT_EQ(r.top, (480 - (r.bottom - r.top)) / 2);
 }
 
+TEST_F(FormsTest, ShowActivatesAlsoAFormThatWasVisibleBeforeItsWindowWasMade) {
+    auto* form = MakeForm(bsDialog, 100, 50);
+    form->SetVisible(true); // as "Visible = True" in a form file
+    form->HandleNeeded();
+    form->Show();
+    Pump();
+    EXPECT_TRUE(form->Showing());
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+}
+
 TEST_F(FormsTest, TheActiveControlTakesTheFocusWhenTheFormIsShown) {
     auto* form = MakeForm(bsDialog, 200, 100);
     auto* first = new TTestPanel(form);
