@@ -11,8 +11,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     file(READ "${EMBED_INPUT}" hex HEX)
     string(LENGTH "${hex}" length)
     # Two hex digits a byte; sixteen bytes a line.
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "char(0x\\1)," bytes "${hex}")
+    string(REGEX REPLACE "((char\\(0x..\\),){16})" "\\1\n    " bytes "${bytes}")
     file(WRITE "${EMBED_OUTPUT}"
         "// Generated from ${EMBED_INPUT}; do not edit.\n"
         "extern const char ${EMBED_SYMBOL}[];\n"

@@ -1,8 +1,10 @@
 #include "monitor/Form1.h"
 
+#include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
 #include "monitor/SettingsFile.h"
 #include "platform/raster/Font.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Conversion.h"
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/Screen.h"
@@ -151,7 +153,16 @@ void TForm1::Reset1Click(TObject*) {
     ReferenceFreeMemory = GetFreeSpace(0);
 }
 
-void TForm1::Info1Click(TObject*) {}
+void TForm1::Info1Click(TObject*) {
+    InfoFenster = NewForm<TInfoFenster>(Application);
+    try {
+        InfoFenster->ShowModal();
+    } catch (...) {
+        FreeAndNil(InfoFenster);
+        throw;
+    }
+    FreeAndNil(InfoFenster);
+}
 
 void TForm1::Ende1Click(TObject*) {
     Close();

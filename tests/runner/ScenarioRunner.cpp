@@ -491,6 +491,16 @@ bool Runner::Expect(const Command& c, display::HeadlessBackend* screen) {
             Fail(c, "a box is open: \"" + boxes.back().Text + "\"");
         return !FFailed;
     }
+    if (what == "noform") {
+        if (Application && Application->FindComponent(Arg(c, 2)))
+            Fail(c, "it is there");
+        return !FFailed;
+    }
+    if (what == "nomenu") {
+        if (win::OpenPopupMenu())
+            Fail(c, "a menu is open");
+        return !FFailed;
+    }
     if (what == "dialogcolour") {
         auto dialog = TColorDialog::OpenDialog();
         if (!dialog) {
