@@ -190,6 +190,21 @@ TEST_F(GraphicsTest, ResizingKeepsTheSharedPartAndBlackensTheNew) {
     EXPECT_EQ(canvas->Pixels(2, 1), TColor(CLR_INVALID)); // outside now
 }
 
+TEST_F(GraphicsTest, AssigningABitmapCopiesItsPixelsWhetherItsCanvasIsInUseOrNot) {
+    for (bool canvasInUse : {false, true}) {
+        SCOPED_TRACE(canvasInUse ? "source canvas in use" : "source without canvas");
+        TBitmap source;
+        source.LoadFromBytes(FourBitFile(Coding::BottomUp));
+        if (canvasInUse)
+            source.Canvas()->Handle(); // the source bitmap is now selected into its context
+        TBitmap copy;
+        copy.Assign(&source);
+        ExpectTestPicture(&copy);
+        ExpectTestPicture(&source);
+        EXPECT_NE(copy.Handle(), source.Handle());
+    }
+}
+
 TEST_F(GraphicsTest, ReadsFourBitBitmapFilesStoredEachWay) {
     for (Coding coding : {Coding::BottomUp, Coding::TopDown, Coding::Rle4}) {
         SCOPED_TRACE(int(coding));
