@@ -1,0 +1,231 @@
+#pragma once
+// The real vantrel binary as a user starts it: its own process, in a fresh working directory
+// (where it keeps vantrel.ini), with its standard error kept for the test to read; and the
+// looks at the screen that the end-to-end tests share.
+#include "tests/x11/X11TestServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#ifndef VANTREL_BINARY
+#error "VANTREL_BINARY names the program under test"
+#endif
+
+namespace e2e {
+
+using x11test::TestServer;
+using x11test::WaitFor;
+
+// Outer size of the main window: a 161 x 104 client area in a 4-pixel dialog frame under a
+// 20-pixel caption bar.
+constexpr int FrameWidth = 4;
+constexpr int CaptionHeight = 20;
+constexpr int OuterWidth = 161 + 2 * FrameWidth;
+constexpr int OuterHeight = 104 + 2 * FrameWidth + CaptionHeight;
+// Where the client area starts inside the outer window.
+constexpr int ClientLeft = FrameWidth;
+constexpr int ClientTop = FrameWidth + CaptionHeight;
+constexpr unsigned ButtonFace = 0xC0C0C0;
+constexpr unsigned MenuColour = 0xFFFFFF;
+constexpr const char* MainCaption = "Vantrel 2.0";
+constexpr int MenuEntries = 7;
+
+// The program's windows come and go while the tests look at them; a look at one just destroyed
+// must read as "not there", not end the test process as Xlib's default handler would; nor may
+// the loss of a server the test kills on purpose (the exit handler is set by TestServer::Kill).
+inline const bool IgnoreGoneWindows = [] {
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XSetIOErrorHandler([](::Display*) { return 0; });
+    return true;
+}();
+
+class VantrelRun {
+public:
+    enum class Display { Inherit, Unset, Named };
+
+    // Starts the binary. `display` Named sets DISPLAY to `name`; `settings`, when given, is
+    // written as vantrel.ini into the working directory first.
+    explicit VantrelRun(Display display = Display::Inherit, const std::string& name = "",
+                        std::optional<std::string> settings = std::nullopt) {
+        char pattern[] = "/tmp/vantrel-e2e-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        FBase = pattern;
+        std::filesystem::create_directory(WorkDir());
+        if (settings) {
+            std::ofstream out(SettingsPath(), std::ios::binary);
+            out << *settings;
+        }
+        FStarted = std::chrono::steady_clock::now();
+        FPid = fork();
+        if (FPid == 0) {
+            if (chdir(WorkDir().c_str()) != 0)
+                _exit(126);
+            int null = open("/dev/null", O_RDWR);
+            int err = open(ErrorPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(err, 2);
+            if (display == Display::Unset)
+                unsetenv("DISPLAY");
+            else if (display == Display::Named)
+                setenv("DISPLAY", name.c_str(), 1);
+            execl(VANTREL_BINARY, VANTREL_BINARY, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    ~VantrelRun() {
+        if (FPid > 0 && !FStatus) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+        if (!FBase.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(FBase, ignored);
+        }
+    }
+
+    VantrelRun(const VantrelRun&) = delete;
+    VantrelRun& operator=(const VantrelRun&) = delete;
+
+    bool Started() const { return FPid > 0; }
+    pid_t Pid() const { return FPid; }
+    std::string WorkDir() const { return FBase + "/run"; }
+    std::string SettingsPath() const { return WorkDir() + "/vantrel.ini"; }
+    std::chrono::steady_clock::time_point StartedAt() const { return FStarted; }
+
+    // Whether the process has ended (reaps it once).
+    bool Ended() {
+        if (FStatus)
+            return true;
+        int status = 0;
+        if (FPid > 0 && waitpid(FPid, &status, WNOHANG) == FPid)
+            FStatus = status;
+        return FStatus.has_value();
+    }
+
+    // Waits (with a generous limit against hanging) for the end; its exit code, or -1 for a
+    // process still running or ended by a signal.
+    int WaitForExit(int limitMs = 10000) {
+        if (!WaitFor([&] { return Ended(); }, limitMs))
+            return -1;
+        return WIFEXITED(*FStatus) ? WEXITSTATUS(*FStatus) : -1;
+    }
+
+    std::string ErrorOutput() const {
+        std::ifstream in(ErrorPath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every file the program left in its working directory.
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(WorkDir(), ignored))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    std::string ErrorPath() const { return FBase + "/stderr.txt"; }
+
+    std::string FBase;
+    pid_t FPid = -1;
+    std::optional<int> FStatus;
+    std::chrono::steady_clock::time_point FStarted;
+};
+
+inline int CountOf(const std::vector<unsigned>& pixels, unsigned colour) {
+    return int(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+// The program's main window, once mapped and painted: the client background shows the window
+// colour (the default one for a run without settings, or `colour`).
+inline Window WaitForMainWindow(const TestServer& server, unsigned colour = ButtonFace,
+                                int limitMs = 10000) {
+    Window main = None;
+    WaitFor(
+        [&] {
+            if (main == None)
+                main = server.FindWindow(MainCaption);
+            if (main == None || !server.Viewable(main))
+                return false;
+            raster::Rect outer = server.Geometry(main);
+            // The window background left of the labels.
+            auto background = server.Pixels(raster::Rect::FromSize(
+                outer.Left + ClientLeft + 2, outer.Top + ClientTop + 50, 10, 10));
+            return CountOf(background, colour) == 100;
+        },
+        limitMs);
+    return main;
+}
+
+// Viewable override-redirect windows of a useful size on the root (menus, hints).
+inline std::set<Window> PopupWindows(const TestServer& server) {
+    std::set<Window> out;
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(server.Peer(), children[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable && a.width > 1 && a.height > 1)
+            out.insert(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+// The pop-up window that has appeared since `before`, or None after a generous limit.
+inline Window WaitForNewPopup(const TestServer& server, const std::set<Window>& before) {
+    Window found = None;
+    WaitFor([&] {
+        for (Window w : PopupWindows(server))
+            if (!before.count(w))
+                found = w;
+        return found != None;
+    });
+    return found;
+}
+
+// The pop-up menu's pixels are white, apart from its border and the entries' text; true once
+// they show on the screen.
+inline bool ShowsWhiteMenu(const TestServer& server, Window menu) {
+    return WaitFor([&] {
+        raster::Rect r = server.Geometry(menu);
+        auto pixels = server.Pixels(r);
+        return !pixels.empty() && CountOf(pixels, MenuColour) > int(pixels.size()) * 6 / 10;
+    });
+}
+
+// The middle of entry `index` of a shown pop-up menu of `MenuEntries` equal rows.
+inline raster::Point MenuEntryPoint(const TestServer& server, Window menu, int index) {
+    raster::Rect r = server.Geometry(menu);
+    return {r.Left + r.Width() / 2, r.Top + r.Height() * (2 * index + 1) / (2 * MenuEntries)};
+}
+
+inline void Click(const TestServer& server, raster::Point at, int button) {
+    server.Run({"xdotool", "mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y),
+                "click", std::to_string(button)});
+}
+
+inline void Key(const TestServer& server, const std::string& keys) {
+    server.Run({"xdotool", "key", keys});
+}
+
+inline bool HaveTools() {
+    return x11test::HaveProgram("Xvfb") && x11test::HaveProgram("xdotool");
+}
+
+} // namespace e2e
