@@ -406,6 +406,19 @@ TEST_F(FormsTest, AFreedFormLeavesTheHeapsAsTheyWere) {
     }
 }
 
+TEST_F(FormsTest, AWindowTheFullUserHeapCannotHoldIsRefusedWithAnException) {
+    auto* form = MakeForm(bsDialog, 100, 50);
+    int charged = 0;
+    while (win::HeapCharge(win::HeapRecord::Window))
+        ++charged;
+    EXPECT_THROW(form->HandleNeeded(), EOutOfResources);
+    EXPECT_FALSE(form->HandleAllocated());
+    for (int i = 0; i < charged; ++i)
+        win::HeapRelease(win::HeapRecord::Window);
+    form->HandleNeeded();
+    EXPECT_TRUE(form->HandleAllocated());
+}
+
 TEST_F(FormsTest, ComponentsGoWhileTheFormIsStillWhole) {
     auto* form = MakeForm(bsDialog, 100, 50);
     auto* panel = new TTestPanel(form);
