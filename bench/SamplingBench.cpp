@@ -4,7 +4,7 @@
 // memory changes at every tick and whose resource figures change every half minute.
 //
 //     sampling_bench                      figures, one hour per repetition
-//     valgrind --tool=callgrind --toggle-collect='*SamplingTick*' sampling_bench
+//     valgrind --tool=callgrind --toggle-collect='*OneSamplingTick*' sampling_bench
 //                                         instructions of the 1800 ticks (divide by 1800)
 #include "bench/HeapCounter.h"
 #include "bench/InstructionCounter.h"
@@ -74,7 +74,7 @@ struct HeadlessSystem {
 
 // One tick of the sampling timer with all it causes; a function of its own so that callgrind can
 // count it alone.
-[[gnu::noinline]] void SamplingTick() {
+[[gnu::noinline]] void OneSamplingTick() {
     win::RunFor(TimerInterval);
 }
 
@@ -115,7 +115,7 @@ void BM_SamplingTick(benchmark::State& state) {
             std::uint64_t instructionsBefore = instructions.Read();
             auto start = std::chrono::steady_clock::now();
 
-            SamplingTick();
+            OneSamplingTick();
 
             auto end = std::chrono::steady_clock::now();
             std::uint64_t instructionsAfter = instructions.Read();
@@ -155,7 +155,6 @@ void BM_SamplingTick(benchmark::State& state) {
 BENCHMARK(BM_SamplingTick)
     ->Name("SamplingTick/hour")
     ->Iterations(TicksPerHour)
-    ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
