@@ -40,6 +40,8 @@ public:
     // bsDialog forms show the system menu box at most, whatever the icons say.
     TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons icons);
+    // fsStayOnTop: the window is topmost (WS_EX_TOPMOST). Set it before the window is made: the
+    // display puts a window into its stacking layer when it makes it.
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle style);
     // poDefault and poDefaultPosOnly: the system chooses the position when the window is made;
