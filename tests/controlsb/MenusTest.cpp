@@ -227,6 +227,29 @@ TEST_F(MenusTest, WithoutAutoPopupARightPressOpensNothingButPopupDoes) {
     EXPECT_EQ(popups, 1);
 }
 
+TEST_F(MenusTest, TheHandlerRunsFromTheLoopOnceThePopupCallReturned) {
+    Script({Key('O')});
+    Menu->Popup(50, 60);
+    EXPECT_TRUE(Choices.empty()) << "not yet: the choice waits in the queue";
+    win::PumpPending();
+    ASSERT_EQ(Choices.size(), 1u);
+    EXPECT_EQ(Choices[0].Item, "Obenlinks1");
+}
+
+TEST_F(MenusTest, AChoiceWhoseItemOrMenuWentMeanwhileRunsNothing) {
+    // First the chosen item goes, then (choosing another) the whole menu.
+    for (auto [key, freeMenu] : {std::pair{'O', false}, std::pair{'U', true}}) {
+        Script({Key(unsigned(key))});
+        Menu->Popup(50, 60);
+        if (freeMenu)
+            FreeAndNil(Menu);
+        else
+            Menu->Items()->Items(0)->Free();
+        win::PumpPending();
+        EXPECT_TRUE(Choices.empty()) << (freeMenu ? "menu" : "item") << " freed";
+    }
+}
+
 TEST_F(MenusTest, AnExceptionInTheHandlerIsShownAndTheProgramGoesOn) {
     Menu->Items()->Items(0)->OnClick =
         TNotifyEvent::Lambda([](TObject*) { throw EInvalidOperation("Geht nicht"); });
