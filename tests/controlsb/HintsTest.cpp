@@ -26,7 +26,6 @@ class HintsTest : public ControlsBFixture {
 protected:
     void SetUp() override {
         ControlsBFixture::SetUp();
-        InstallHints(); // the application object does it too; once more changes nothing
         Form->SetShowHint(true);
         Form->SetHint(FormHint);
 
