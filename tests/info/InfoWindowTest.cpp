@@ -1,0 +1,94 @@
+#include "info/Info.h"
+#include "monitor/Form1.h"
+
+#include "platform/display/HeadlessBackend.h"
+#include "platform/host/FakeMachine.h"
+#include "platform/vcl/Application.h"
+#include "platform/win/Heaps.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/System.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+namespace {
+
+// The real main window on a headless screen; `body` runs once it is made, inside the application.
+void WithMainWindow(const std::function<void(display::HeadlessBackend&)>& body) {
+    auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
+    display::HeadlessBackend* screen = backend.get();
+    win::SystemConfig config;
+    config.Backend = std::move(backend);
+    config.Machine = std::make_unique<host::FakeMachine>();
+    config.Fonts = raster::CreateFixedEngine();
+    win::Startup(std::move(config));
+    int code = RunApplication([&] {
+        Application->SetTitle("Vantrel");
+        Application->CreateForm(Form1);
+        body(*screen);
+    });
+    EXPECT_EQ(code, 0);
+    win::Shutdown();
+}
+
+// Opens the info window and closes it with a key once it waits for input.
+void OpenAndClose(display::HeadlessBackend& screen, unsigned key) {
+    bool pressed = false;
+    screen.SetIdleHandler([&](display::HeadlessBackend& s) {
+        if (pressed)
+            return false;
+        EXPECT_NE(InfoFenster, nullptr);
+        s.PressKey(key, 0, key == VK_RETURN ? "\r" : "\x1b");
+        s.ReleaseKey(key, 0);
+        pressed = true;
+        return true;
+    });
+    Form1->Info1Click(Form1);
+    screen.SetIdleHandler(nullptr);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(InfoFenster, nullptr);
+}
+
+TEST(InfoWindow, OpeningAndClosingItOftenLeavesNothingBehind) {
+    WithMainWindow([](display::HeadlessBackend& screen) {
+        // Fonts, classes and the paths of both keys are made on first use.
+        for (int i = 0; i < 10; ++i)
+            OpenAndClose(screen, i % 2 ? VK_ESCAPE : VK_RETURN);
+        std::size_t user = win::HeapUsed(win::Heap::User);
+        std::size_t gdi = win::HeapUsed(win::Heap::Gdi);
+        std::size_t components = Application->ComponentCount();
+        std::size_t memory = mallinfo2().uordblks;
+        for (int i = 0; i < 1000; ++i)
+            OpenAndClose(screen, i % 2 ? VK_ESCAPE : VK_RETURN);
+        EXPECT_EQ(win::HeapUsed(win::Heap::User), user);
+        EXPECT_EQ(win::HeapUsed(win::Heap::Gdi), gdi);
+        EXPECT_EQ(std::size_t(Application->ComponentCount()), components);
+        // Queues keep a block or two more or less from time to time; anything left behind by
+        // each window would be a thousand times its size.
+        EXPECT_LT(mallinfo2().uordblks, memory + 4096) << "bytes in use grew";
+    });
+}
+
+TEST(InfoWindow, TheShadowedTitleReadsAsLaidOut) {
+    WithMainWindow([](display::HeadlessBackend& screen) {
+        screen.SetIdleHandler([](display::HeadlessBackend& s) {
+            TShadow* shadow = InfoFenster->DSLabel1->Shadow();
+            EXPECT_EQ(shadow->Direction(), tdDownRight);
+            EXPECT_EQ(shadow->Offset(), 3);
+            EXPECT_EQ(shadow->Style(), tsSolid);
+            EXPECT_EQ(shadow->EnabledColor(), clGray);
+            EXPECT_EQ(InfoFenster->DSLabel1->Font()->Color(), clWhite);
+            EXPECT_EQ(InfoFenster->ProgramIcon->Picture()->Width(), 240);
+            EXPECT_EQ(InfoFenster->ProgramIcon->Picture()->Height(), 180);
+            EXPECT_TRUE(InfoFenster->ProgramIcon->Stretch());
+            EXPECT_FALSE(InfoFenster->FormStyle() == fsStayOnTop);
+            s.PressKey(VK_ESCAPE, 0, "\x1b");
+            s.SetIdleHandler(nullptr);
+            return true;
+        });
+        Form1->Info1Click(Form1);
+    });
+}
+
+} // namespace
