@@ -96,12 +96,13 @@ void BM_SamplingTick(benchmark::State& state) {
 
         const display::HeadlessBackend::SurfaceState* surface =
             system.Screen->Find(win::SurfaceOf(Form1->Handle()));
-        long long windowPixels =
-            surface ? (long long)surface->Params.Bounds.Width() * surface->Params.Bounds.Height()
-                    : 0;
+        raster::Rect window = surface ? surface->Params.Bounds : raster::Rect{};
+        long long windowPixels = (long long)window.Width() * window.Height();
 
         std::vector<double> seconds;
         seconds.reserve(TicksPerHour);
+        std::vector<long long> tickPixelCounts;
+        tickPixelCounts.reserve(TicksPerHour);
         bench::HeapCounts firstTick, laterTicks;
         long long pixels = 0, presents = 0, maxPixels = 0;
         std::uint64_t retired = 0;
@@ -127,6 +128,7 @@ void BM_SamplingTick(benchmark::State& state) {
             long long tickPixels = system.Screen->PresentedPixels() - pixelsBefore;
             pixels += tickPixels;
             maxPixels = std::max(maxPixels, tickPixels);
+            tickPixelCounts.push_back(tickPixels);
             presents += system.Screen->PresentCount() - presentsBefore;
             bench::HeapCounts& into = tick == 1 ? firstTick : laterTicks;
             into.Allocations += heap.Allocations;
@@ -144,7 +146,12 @@ void BM_SamplingTick(benchmark::State& state) {
         c["bytes/tick_after"] = double(laterTicks.Bytes) / laterCount;
         c["presents/tick"] = double(presents) / ticks;
         c["px/tick"] = double(pixels) / ticks;
+        std::sort(tickPixelCounts.begin(), tickPixelCounts.end());
+        c["px_median_tick"] =
+            tickPixelCounts.empty() ? 0 : double(tickPixelCounts[tickPixelCounts.size() / 2]);
         c["px_max_tick"] = double(maxPixels);
+        c["window_w"] = window.Width();
+        c["window_h"] = window.Height();
         c["window_px"] = double(windowPixels);
         c["share_%"] = windowPixels ? 100.0 * double(pixels) / ticks / double(windowPixels) : 0;
         if (instructions.Available())
