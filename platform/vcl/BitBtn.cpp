@@ -363,15 +363,14 @@ void TBitBtn::CreateParams(TCreateParams& params) {
 void TBitBtn::Click() {
     TForm* form = ParentFormOf(this);
     TBitBtnKind kind = FKind;
-    TModalResult result = FModalResult;
+    // The form's modal result is set before the handler runs, so a handler that closes the
+    // window replaces it; the modal loop ends only after the handler has returned, as it looks at
+    // the result between messages.
+    if (form && kind != bkClose && FModalResult != mrNone)
+        form->SetModalResult(FModalResult);
     TCustomControl::Click();
-    // After the handler, so that a modal loop ends only once the handler has run.
-    if (!form)
-        return;
-    if (kind == bkClose)
+    if (form && kind == bkClose)
         form->Close();
-    else if (result != mrNone)
-        form->SetModalResult(result);
 }
 
 bool TBitBtn::DialogKey(WORD key, TShiftState shift) {

@@ -345,7 +345,7 @@ const ModalCase ModalCases[] = {
     {"Enter", {Key(VK_RETURN)}},
 };
 
-TEST_P(BitBtnModalTest, ModalResultIsSetAfterTheHandlerRan) {
+TEST_P(BitBtnModalTest, ModalResultIsSetBeforeTheHandlerAndEndsTheLoopAfterIt) {
     Btn->SetKind(bkOK);
     TModalResult seenInHandler = -1;
     bool shownInHandler = false;
@@ -357,10 +357,22 @@ TEST_P(BitBtnModalTest, ModalResultIsSetAfterTheHandlerRan) {
     Script(GetParam().Input);
     TModalResult result = Form->ShowModal();
     EXPECT_EQ(Clicks, 1);
-    EXPECT_EQ(seenInHandler, mrNone);
+    EXPECT_EQ(seenInHandler, mrOk);
     EXPECT_TRUE(shownInHandler);
     EXPECT_EQ(result, mrOk);
     EXPECT_FALSE(IsWindowVisible(Form->Handle()));
+}
+
+// A handler that closes the modal window replaces the button's result by Cancel.
+TEST_P(BitBtnModalTest, AHandlerThatClosesTheWindowLeavesCancel) {
+    Btn->SetKind(bkOK);
+    Btn->OnClick = TNotifyEvent::Lambda([&](TObject*) {
+        ++Clicks;
+        Form->Close();
+    });
+    Script(GetParam().Input);
+    EXPECT_EQ(Form->ShowModal(), mrCancel);
+    EXPECT_EQ(Clicks, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BitBtnModalTest, ::testing::ValuesIn(ModalCases),
