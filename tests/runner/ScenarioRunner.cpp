@@ -147,6 +147,20 @@ host::FakeCpuProbe::Model CpuModel(const Command& c) {
     throw Usage("cpu is 8086, 386, 486 or family N");
 }
 
+// Text against a pattern in which "*" stands for any run of characters.
+bool Matches(std::string_view text, std::string_view pattern) {
+    auto star = pattern.find('*');
+    if (star == std::string_view::npos)
+        return text == pattern;
+    std::string_view head = pattern.substr(0, star), rest = pattern.substr(star + 1);
+    if (text.substr(0, head.size()) != head)
+        return false;
+    for (std::size_t i = head.size(); i <= text.size(); ++i)
+        if (Matches(text.substr(i), rest))
+            return true;
+    return false;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -215,6 +229,8 @@ bool Runner::Setup(const Command& c) {
             FScreenHeight = int(Number(c, 2));
         } else if (verb == "palette") {
             FPalette = int(Number(c, 1));
+        } else if (verb == "timers") {
+            FTimerSlots = int(Number(c, 1));
         } else if (verb == "font" && Arg(c, 1) == "fixed") {
             FFixedFont = true;
         } else if (verb == "free") {
@@ -259,6 +275,7 @@ void Runner::Start(const Command& c) {
     config.Machine = std::move(machine);
     if (FFixedFont)
         config.Fonts = raster::CreateFixedEngine();
+    config.TimerSlots = FTimerSlots;
     win::Startup(std::move(config));
     screen->SetIdleHandler([this](display::HeadlessBackend& s) { return Idle(s); });
     FRunning = true;
@@ -480,7 +497,7 @@ bool Runner::Expect(const Command& c, display::HeadlessBackend* screen) {
         auto boxes = win::OpenMessageBoxes();
         if (boxes.empty())
             Fail(c, "no message box is open");
-        else if (boxes.back().Text != Arg(c, 2) || boxes.back().Caption != Arg(c, 3))
+        else if (!Matches(boxes.back().Text, Arg(c, 2)) || boxes.back().Caption != Arg(c, 3))
             Fail(c, "the box says \"" + boxes.back().Text + "\" captioned \"" +
                         boxes.back().Caption + "\"");
         return !FFailed;

@@ -68,6 +68,7 @@ private:
     int FScreenHeight = 480;
     int FPalette = 0;
     bool FFixedFont = false;
+    int FTimerSlots = 32;
 };
 
 } // namespace scenario
