@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 
 #ifndef VANTREL_BINARY
 #error "VANTREL_BINARY names the program under test"
@@ -65,6 +66,8 @@ public:
         FStarted = std::chrono::steady_clock::now();
         FPid = fork();
         if (FPid == 0) {
+            // Goes with a test process that dies before its destructors could stop it.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (chdir(WorkDir().c_str()) != 0)
                 _exit(126);
             int null = open("/dev/null", O_RDWR);
