@@ -106,7 +106,8 @@ void BM_SamplingTick(benchmark::State& state) {
         bench::HeapCounts firstTick, laterTicks;
         long long pixels = 0, presents = 0, maxPixels = 0;
         std::uint64_t retired = 0;
-        int tick = 0;
+        int tick = 0, slowestTick = 0;
+        double slowest = 0;
         for (auto _ : state) {
             ++tick;
             SetMachineFor(system, tick);
@@ -124,6 +125,10 @@ void BM_SamplingTick(benchmark::State& state) {
             double elapsed = std::chrono::duration<double>(end - start).count();
             state.SetIterationTime(elapsed);
             seconds.push_back(elapsed);
+            if (elapsed > slowest) {
+                slowest = elapsed;
+                slowestTick = tick;
+            }
             retired += instructionsAfter - instructionsBefore;
             long long tickPixels = system.Screen->PresentedPixels() - pixelsBefore;
             pixels += tickPixels;
@@ -141,6 +146,7 @@ void BM_SamplingTick(benchmark::State& state) {
         auto& c = state.counters;
         c["median_us"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1e6;
         c["max_us"] = seconds.empty() ? 0 : seconds.back() * 1e6;
+        c["slowest_tick"] = slowestTick;
         c["allocs_tick1"] = double(firstTick.Allocations);
         c["allocs/tick_after"] = double(laterTicks.Allocations) / laterCount;
         c["bytes/tick_after"] = double(laterTicks.Bytes) / laterCount;
