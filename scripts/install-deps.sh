@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox x11-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
