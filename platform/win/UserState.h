@@ -87,6 +87,7 @@ struct UserState {
     std::unordered_map<display::SurfaceId, HWND> BySurface;
     int CascadeIndex = 0;
     std::string ApplicationTitle;
+    raster::Surface ApplicationIcon; // empty until the program sets one (UserIcon.cpp)
     std::uint64_t NextSequence = 1;
 
     std::deque<MSG> Posted;
@@ -137,6 +138,9 @@ void RaiseTopLevel(Window& w);
 display::SurfaceKind KindOf(DWORD style, DWORD exStyle, bool hasOwner);
 // WM_WINDOWPOSCHANGED, then WM_MOVE and WM_SIZE as they apply.
 void SendPositionMessages(Window& w, bool moved, bool sized);
+// ---- the application icon (UserIcon.cpp): whether a window shows it, and handing it over.
+bool WantsApplicationIcon(const Window& w);
+void GiveApplicationIcon(const Window& w);
 
 // ---- geometry (UserNonClient.cpp)
 struct Insets {

@@ -298,6 +298,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         }
         u->BySurface[w->Surface] = hwnd;
         u->TopLevels.push_back(hwnd);
+        GiveApplicationIcon(*w);
     }
 
     CREATESTRUCT cs;

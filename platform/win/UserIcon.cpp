@@ -1,0 +1,75 @@
+// The application icon: kept in USER's state, so that it lasts exactly one run, and handed to
+// the backend for each captioned top-level window. Menus, hints and other caption-less pop-ups
+// get none: the window manager never shows them with an icon.
+#include "platform/win/UserIcon.h"
+#include "platform/win/System.h"
+#include "platform/win/UserState.h"
+
+#include <algorithm>
+
+namespace win {
+
+bool WantsApplicationIcon(const Window& w) {
+    return w.IsTopLevel() && w.Surface != 0 && (w.Style & WS_CAPTION) == WS_CAPTION;
+}
+
+void GiveApplicationIcon(const Window& w) {
+    UserState* u = UserIfRunning();
+    if (u && !u->ApplicationIcon.IsEmpty() && WantsApplicationIcon(w))
+        Backend().SetIcon(w.Surface, u->ApplicationIcon);
+}
+
+void SetApplicationIcon(const raster::Surface& icon) {
+    UserState* u = UserIfRunning();
+    if (!u)
+        return;
+    u->ApplicationIcon = icon;
+    for (HWND h : u->TopLevels)
+        if (Window* w = LookUp(h); w && WantsApplicationIcon(*w))
+            Backend().SetIcon(w->Surface, icon);
+}
+
+raster::Surface IconFromPicture(const raster::Surface& picture, int size) {
+    if (size < 1 || picture.IsEmpty())
+        return {};
+    int side = std::min(picture.Width(), picture.Height());
+    int left = (picture.Width() - side) / 2;
+    int top = (picture.Height() - side) / 2;
+    raster::Surface icon(size, size);
+    for (int y = 0; y < size; ++y) {
+        // The picture rows and columns [from, to) that this icon pixel covers; at least one, also
+        // when the icon is larger than the picture.
+        int y0 = top + y * side / size;
+        int y1 = std::max(top + (y + 1) * side / size, y0 + 1);
+        for (int x = 0; x < size; ++x) {
+            int x0 = left + x * side / size;
+            int x1 = std::max(left + (x + 1) * side / size, x0 + 1);
+            long r = 0, g = 0, b = 0, n = 0;
+            for (int py = y0; py < y1; ++py)
+                for (int px = x0; px < x1; ++px) {
+                    raster::Pixel p = picture.At(px, py);
+                    r += (p >> 16) & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += p & 0xFF;
+                    ++n;
+                }
+            icon.Set(x, y, raster::MakePixel(int(r / n), int(g / n), int(b / n)));
+        }
+    }
+    return icon;
+}
+
+} // namespace win
+
+raster::Surface win::IconFromBitmap(HBITMAP bitmap, int size) {
+    BITMAP info;
+    if (!bitmap || GetObject(bitmap, sizeof info, &info) != int(sizeof info))
+        return {};
+    raster::Surface picture(info.bmWidth, info.bmHeight);
+    if (picture.IsEmpty())
+        return {};
+    LONG bytes = LONG(picture.Pixels().size() * sizeof(raster::Pixel));
+    if (GetBitmapBits(bitmap, bytes, picture.Row(0)) != bytes)
+        return {};
+    return IconFromPicture(picture, size);
+}
