@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,7 +107,8 @@ void BM_SamplingTick(benchmark::State& state) {
         bench::HeapCounts firstTick, laterTicks;
         long long pixels = 0, presents = 0, maxPixels = 0;
         std::uint64_t retired = 0;
-        int tick = 0, slowestTick = 0;
+        int tick = 0, slowestTick = 0, memoryCaptionChanges = 0;
+        std::string lastMemoryCaption = Form1->Panel4->Caption();
         double slowest = 0;
         for (auto _ : state) {
             ++tick;
@@ -135,6 +137,10 @@ void BM_SamplingTick(benchmark::State& state) {
             maxPixels = std::max(maxPixels, tickPixels);
             tickPixelCounts.push_back(tickPixels);
             presents += system.Screen->PresentCount() - presentsBefore;
+            if (Form1->Panel4->Caption() != lastMemoryCaption) {
+                ++memoryCaptionChanges;
+                lastMemoryCaption = Form1->Panel4->Caption();
+            }
             bench::HeapCounts& into = tick == 1 ? firstTick : laterTicks;
             into.Allocations += heap.Allocations;
             into.Bytes += heap.Bytes;
@@ -150,6 +156,8 @@ void BM_SamplingTick(benchmark::State& state) {
         c["allocs_tick1"] = double(firstTick.Allocations);
         c["allocs/tick_after"] = double(laterTicks.Allocations) / laterCount;
         c["bytes/tick_after"] = double(laterTicks.Bytes) / laterCount;
+        // Shows that the free-memory caption really changed at every tick.
+        c["memory_caption_changes"] = memoryCaptionChanges;
         c["presents/tick"] = double(presents) / ticks;
         c["px/tick"] = double(pixels) / ticks;
         std::sort(tickPixelCounts.begin(), tickPixelCounts.end());
