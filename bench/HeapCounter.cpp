@@ -11,10 +11,13 @@ namespace {
 std::atomic<long long> Allocations{0};
 std::atomic<long long> Bytes{0};
 std::atomic<std::size_t> Largest{0};
+std::atomic<long long> Large{0};
 
 void* Allocate(std::size_t size, std::size_t alignment) {
     Allocations.fetch_add(1, std::memory_order_relaxed);
     Bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
+    if (size >= bench::LargeAllocation)
+        Large.fetch_add(1, std::memory_order_relaxed);
     std::size_t largest = Largest.load(std::memory_order_relaxed);
     while (size > largest && !Largest.compare_exchange_weak(largest, size))
         ;
@@ -42,7 +45,8 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 namespace bench {
 
 HeapCounts HeapCountsNow() {
-    return {Allocations.load(std::memory_order_relaxed), Bytes.load(std::memory_order_relaxed)};
+    return {Allocations.load(std::memory_order_relaxed), Bytes.load(std::memory_order_relaxed),
+            Large.load(std::memory_order_relaxed)};
 }
 
 std::size_t LargestAllocation() {

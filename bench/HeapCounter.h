@@ -5,9 +5,14 @@
 
 namespace bench {
 
+// Allocations of at least this many bytes are counted apart: pixel buffers of a panel's size
+// and above, which no tick should need.
+constexpr std::size_t LargeAllocation = 32 * 1024;
+
 struct HeapCounts {
     long long Allocations = 0;
     long long Bytes = 0;
+    long long Large = 0;
 };
 
 // Allocations and bytes asked for since the program started.
@@ -17,7 +22,7 @@ std::size_t LargestAllocation();
 void ResetLargestAllocation();
 
 inline HeapCounts operator-(HeapCounts a, HeapCounts b) {
-    return {a.Allocations - b.Allocations, a.Bytes - b.Bytes};
+    return {a.Allocations - b.Allocations, a.Bytes - b.Bytes, a.Large - b.Large};
 }
 
 } // namespace bench

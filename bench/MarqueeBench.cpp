@@ -185,6 +185,7 @@ void BM_ScrollTick(benchmark::State& state) {
         ++ticks;
         heap.Allocations += used.Allocations;
         heap.Bytes += used.Bytes;
+        heap.Large += used.Large;
         pixels += screen.Screen().PresentedPixels() - pixelsBefore;
         presents += screen.Screen().PresentCount() - presentsBefore;
     }
@@ -192,6 +193,7 @@ void BM_ScrollTick(benchmark::State& state) {
     auto& c = state.counters;
     c["allocs/tick"] = double(heap.Allocations) / n;
     c["bytes/tick"] = double(heap.Bytes) / n;
+    c["large_allocs"] = double(heap.Large);
     c["bitmaps"] = double(bitmaps);
     c["px/tick"] = double(pixels) / n;
     c["presents/tick"] = double(presents) / n;
@@ -226,6 +228,7 @@ void BM_WholeRun(benchmark::State& state) {
         bitmaps += BitmapsMade - bitmapsBefore;
         heap.Allocations += used.Allocations;
         heap.Bytes += used.Bytes;
+        heap.Large += used.Large;
         tickAllocations += (bench::HeapCountsNow() - afterActivate).Allocations;
         largest = std::max(largest, bench::LargestAllocation());
     }
@@ -237,6 +240,7 @@ void BM_WholeRun(benchmark::State& state) {
     c["allocs/run"] = double(heap.Allocations) / n;
     c["allocs_in_ticks/run"] = double(tickAllocations) / n;
     c["bytes/run"] = double(heap.Bytes) / n;
+    c["large_allocs/run"] = double(heap.Large) / n;
     c["largest_alloc"] = double(largest);
 }
 

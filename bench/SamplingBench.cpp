@@ -144,6 +144,7 @@ void BM_SamplingTick(benchmark::State& state) {
             bench::HeapCounts& into = tick == 1 ? firstTick : laterTicks;
             into.Allocations += heap.Allocations;
             into.Bytes += heap.Bytes;
+            into.Large += heap.Large;
         }
 
         double ticks = double(std::max(tick, 1));
@@ -156,6 +157,7 @@ void BM_SamplingTick(benchmark::State& state) {
         c["allocs_tick1"] = double(firstTick.Allocations);
         c["allocs/tick_after"] = double(laterTicks.Allocations) / laterCount;
         c["bytes/tick_after"] = double(laterTicks.Bytes) / laterCount;
+        c["large_allocs_after"] = double(laterTicks.Large);
         // Shows that the free-memory caption really changed at every tick.
         c["memory_caption_changes"] = memoryCaptionChanges;
         c["presents/tick"] = double(presents) / ticks;
