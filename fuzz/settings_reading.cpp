@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (again != *expected)
             Fail("a written colour reads back differently", IntToStr(*expected));
-        if (SettingsFileBytes(*expected) != IntToStr(*expected) + "\r\n")
+        if (SettingsFileBytes(*expected) != std::to_string(*expected) + "\r\n")
             Fail("the written bytes differ", SettingsFileBytes(*expected));
     }
     return 0;
