@@ -1,0 +1,146 @@
+// The program's colour dialog, system report and info window on a real X server, driven as a
+// user would: the pop-up menu by the right mouse button, keys and clicks.
+#include "tests/e2e/VantrelRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+using e2e::VantrelRun;
+using x11test::TestServer;
+using x11test::WaitFor;
+
+namespace {
+
+#define REQUIRE_SERVER(server)                                                                     \
+    if (!e2e::HaveTools())                                                                         \
+        GTEST_SKIP() << "Xvfb or xdotool is not available";                                        \
+    ASSERT_TRUE((server).Ready()) << "the private X server (and manager) did not start"
+
+enum Entry { SystemInfo = 2, Farbe = 3, QueltInfo = 5 };
+
+raster::Point At(const TestServer& server, Window main, int x, int y) {
+    raster::Rect r = server.Geometry(main);
+    return {r.Left + x, r.Top + y};
+}
+
+// Right-clicks the window's background and picks an entry of the menu that opens.
+bool Choose(const TestServer& server, Window main, Entry entry) {
+    auto before = e2e::PopupWindows(server);
+    e2e::Click(server, At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 3);
+    Window menu = e2e::WaitForNewPopup(server, before);
+    if (menu == None || !e2e::ShowsWhiteMenu(server, menu))
+        return false;
+    e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
+    return true;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The window colour of the saved line as a screen pixel: the value keeps red in its low byte.
+unsigned PixelOf(long colour) {
+    return unsigned(((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+}
+
+TEST(DialogsX11, AColourChosenInTheDialogColoursTheWindowAndIsSaved) {
+    TestServer server(24, true);
+    REQUIRE_SERVER(server);
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.ErrorOutput();
+    ASSERT_TRUE(Choose(server, main, Farbe));
+    Window dialog = None;
+    ASSERT_TRUE(server.WaitForWindow("Farbe", dialog)) << "no colour dialog appeared";
+    // The user sees the red swatch, clicks it and confirms with Enter.
+    raster::Rect d = server.Geometry(dialog);
+    std::optional<raster::Point> red;
+    ASSERT_TRUE(WaitFor([&] {
+        auto p = server.Pixels(d);
+        for (int i = 0; i < int(p.size()) && !red; ++i)
+            if (p[std::size_t(i)] == 0xFF0000)
+                red = raster::Point{d.Left + i % d.Width() + 2, d.Top + i / d.Width() + 2};
+        return red.has_value();
+    })) << "no red swatch on the dialog";
+    e2e::Click(server, *red, 1);
+    e2e::Key(server, "Return");
+    ASSERT_TRUE(WaitFor([&] { return !server.Viewable(dialog); })) << "the dialog stayed open";
+    std::string saved;
+    ASSERT_TRUE(WaitFor([&] { return !(saved = ReadAll(run.SettingsPath())).empty(); }));
+    ASSERT_GE(saved.size(), 3u);
+    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+    long colour = std::stol(saved);
+    EXPECT_EQ(colour, 255) << "not red";
+    unsigned want = PixelOf(colour);
+    raster::Rect r = server.Geometry(main);
+    // The window background left of the labels takes the colour; the panels keep theirs.
+    EXPECT_TRUE(WaitFor([&] {
+        auto pixels = server.Pixels(raster::Rect::FromSize(r.Left + e2e::ClientLeft + 4,
+                                                           r.Top + e2e::ClientTop + 40, 4, 4));
+        return e2e::CountOf(pixels, want) == 16;
+    })) << "the window background is not "
+        << std::hex << want;
+    auto panel = server.Pixels(
+        raster::Rect::FromSize(r.Left + e2e::ClientLeft + 6, r.Top + e2e::ClientTop + 22, 1, 1));
+    EXPECT_EQ(panel[0], e2e::ButtonFace);
+    EXPECT_FALSE(run.Ended()) << run.ErrorOutput();
+}
+
+TEST(DialogsX11, TheReportScrollsThroughTheWindowAndTheGaugesComeBack) {
+    TestServer server(24, true);
+    REQUIRE_SERVER(server);
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.ErrorOutput();
+    raster::Rect r = server.Geometry(main);
+    // The gauges' row: the first sample paints them green or red on yellow.
+    raster::Rect gauges =
+        raster::Rect::FromSize(r.Left + e2e::ClientLeft + 85, r.Top + e2e::ClientTop + 29, 71, 67);
+    auto gaugeColours = [&] {
+        auto p = server.Pixels(gauges);
+        return e2e::CountOf(p, 0xFFFF00) + e2e::CountOf(p, 0x008000) + e2e::CountOf(p, 0xFF0000);
+    };
+    ASSERT_TRUE(WaitFor([&] { return gaugeColours() > 1000; }, 5000)) << "no gauges showed";
+    ASSERT_TRUE(Choose(server, main, SystemInfo));
+    // The panel covers the gauges; its lines rise through it in blue.
+    raster::Rect face =
+        raster::Rect::FromSize(r.Left + e2e::ClientLeft + 7, r.Top + e2e::ClientTop + 31, 141, 61);
+    EXPECT_TRUE(WaitFor([&] { return gaugeColours() == 0; }, 3000)) << "the gauges still show";
+    EXPECT_TRUE(WaitFor([&] { return e2e::CountOf(server.Pixels(face), 0x0000FF) > 20; }, 10000))
+        << "no blue text passed";
+    // About 17 seconds after it started the run ends and the gauges show again.
+    EXPECT_TRUE(WaitFor([&] { return gaugeColours() > 1000; }, 25000))
+        << "the gauges did not come back";
+    EXPECT_FALSE(run.Ended()) << run.ErrorOutput();
+}
+
+TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
+    TestServer server(24, true);
+    REQUIRE_SERVER(server);
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.ErrorOutput();
+    ASSERT_TRUE(Choose(server, main, QueltInfo));
+    Window info = None;
+    ASSERT_TRUE(server.WaitForWindow("Info", info)) << "no info window appeared";
+    raster::Rect box = server.Geometry(info);
+    EXPECT_EQ(box.Width(), 391 + 2 * e2e::FrameWidth);
+    EXPECT_EQ(box.Height(), 226 + 2 * e2e::FrameWidth + e2e::CaptionHeight);
+    // The picture's night sky shows at the left of the panel.
+    EXPECT_TRUE(WaitFor([&] {
+        auto p = server.Pixels(raster::Rect::FromSize(box.Left + 30, box.Top + 60, 60, 30));
+        return e2e::CountOf(p, 0x000080) + e2e::CountOf(p, 0x000000) > 600;
+    })) << "no picture";
+    e2e::Key(server, "Escape");
+    EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
+    EXPECT_FALSE(run.Ended()) << run.ErrorOutput();
+}
+
+} // namespace
