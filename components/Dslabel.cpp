@@ -128,9 +128,11 @@ void TDSLabel::Paint() {
 }
 
 void TDSLabel::DoDrawText(TRect& rect, WORD flags) {
-    std::string text = Buffered(Caption());
-    if ((flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar() && text == "&")))
-        text = " ";
+    std::string buffered = Buffered(Caption());
+    bool blank =
+        (flags & DT_CALCRECT) && (buffered.empty() || (ShowAccelChar() && buffered == "&"));
+    // Measuring nothing would give no height, so an empty caption measures as one blank.
+    const std::string& text = blank ? std::string(" ") : buffered;
     if (!ShowAccelChar())
         flags |= DT_NOPREFIX;
     TCanvas* canvas = Canvas();
