@@ -149,6 +149,9 @@ public:
     // Runs the program until the steps are done (then it is told to end) and returns its exit
     // code; -1 when it could not run to its end.
     int Run() {
+        // The program's globals as a fresh process has them; earlier runs in this one set them.
+        ReferenceFreeMemory = 0;
+        WindowsFlags = 0;
         auto backend = std::make_unique<display::HeadlessBackend>(FWidth, FHeight);
         FScreen = backend.get();
         win::SystemConfig config;

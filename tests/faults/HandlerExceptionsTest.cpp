@@ -1,0 +1,223 @@
+// An exception that leaves any kind of handler of the real program is shown once in the
+// exception box ("<message>." captioned with the application title), and the program goes on:
+// the next sample still comes. The faults are injected from outside the program: a machine whose
+// reading throws, file services whose read throws, a panel's completion handler and controls of
+// the test's own whose painting throws.
+#include "../soak/ProgramDriver.h"
+
+#include "monitor/FreeMemoryText.h"
+#include "platform/host/FakeMachine.h"
+#include "platform/host/FileServices.h"
+#include "platform/vcl/Conversion.h"
+#include "platform/vcl/CustomControl.h"
+#include "platform/vcl/GraphicControl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A machine that fails the next readings it is told to.
+class FaultyMachine : public host::FakeMachine {
+public:
+    std::int64_t FreeMemoryBytes() override {
+        if (FreeMemoryFaults > 0) {
+            --FreeMemoryFaults;
+            throw Exception("Speicher nicht lesbar");
+        }
+        return FakeMachine::FreeMemoryBytes();
+    }
+    std::string WindowsDirectory() override {
+        if (DirectoryFaults > 0) {
+            --DirectoryFaults;
+            throw Exception("Verzeichnis nicht lesbar");
+        }
+        return FakeMachine::WindowsDirectory();
+    }
+    int FreeMemoryFaults = 0;
+    int DirectoryFaults = 0;
+};
+
+// File services whose reading fails.
+class FailingReads : public host::FileServices {
+public:
+    std::optional<std::string> ReadStart(const std::string&, std::size_t) override {
+        throw Exception("Lesefehler");
+    }
+    bool Replace(const std::string& name, std::string_view bytes) override {
+        return FPosix->Replace(name, bytes);
+    }
+
+private:
+    std::unique_ptr<host::FileServices> FPosix = host::CreatePosixFileServices();
+};
+
+// Controls whose next paint fails once they are armed.
+class ThrowingWindowedControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool Armed = false;
+
+protected:
+    void Paint() override {
+        if (Armed) {
+            Armed = false;
+            throw Exception("Malfehler im Fenster");
+        }
+    }
+};
+
+class ThrowingGraphicControl : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    bool Armed = false;
+
+protected:
+    void Paint() override {
+        if (Armed) {
+            Armed = false;
+            throw Exception("Malfehler im Bild");
+        }
+    }
+};
+
+template <typename T> void AddArmedControl() {
+    auto* control = new T(Form1);
+    control->SetBounds(2, 2, 12, 12);
+    control->SetParent(Form1);
+    control->Armed = true;
+    control->Invalidate();
+}
+
+struct HandlerFault {
+    const char* Name;
+    // Before the program starts.
+    std::function<void(FaultyMachine&)> Prepare;
+    // Steps after the first sample that make the handler throw; the sample that follows them
+    // must come all the same.
+    std::function<void(driver::ProgramDriver&, FaultyMachine&)> Trigger;
+    std::string Message;
+};
+
+void PrintTo(const HandlerFault& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class HandlerException : public ::testing::TestWithParam<HandlerFault> {
+protected:
+    void TearDown() override { host::SetFileServices(nullptr); }
+};
+
+TEST_P(HandlerException, IsShownOnceAndTheProgramGoesOn) {
+    const HandlerFault& fault = GetParam();
+    driver::WorkDirectory work;
+    ASSERT_TRUE(work.Made());
+    auto owned = std::make_unique<FaultyMachine>();
+    FaultyMachine& machine = *owned;
+    if (fault.Prepare)
+        fault.Prepare(machine);
+    driver::ProgramDriver program(std::move(owned));
+
+    std::size_t boxesAfterFault = 0;
+    std::string before, after;
+    program.Advance(2000);
+    fault.Trigger(program, machine);
+    program.Do([&] {
+        boxesAfterFault = program.Boxes().size();
+        before = Form1->Panel4->Caption();
+        machine.SetFreeMemoryBytes(3'000'000);
+    });
+    program.Advance(2000);
+    program.Do([&] { after = Form1->Panel4->Caption(); });
+    EXPECT_EQ(program.Run(), 0);
+
+    EXPECT_TRUE(program.Failures().empty()) << program.Failures().front();
+    ASSERT_EQ(program.Boxes().size(), 1u);
+    EXPECT_EQ(boxesAfterFault, 1u) << "the box came at the fault";
+    EXPECT_EQ(program.Boxes()[0].Text, fault.Message + ".");
+    EXPECT_EQ(program.Boxes()[0].Caption, "Vantrel");
+    EXPECT_NE(before, FreeMemoryText(3'000'000));
+    EXPECT_EQ(after, FreeMemoryText(3'000'000)) << "the next sample";
+}
+
+// The sender of a panel's completion: its own handler runs, then the failure.
+void ThrowAfterMarqueeDone(TForm1* form, bool& thrown, TObject* sender) {
+    form->Marquee1Done(sender);
+    if (!thrown) {
+        thrown = true;
+        throw Exception("Ende des Laufs misslungen");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HandlerException,
+    ::testing::Values(HandlerFault{"TimerTick", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine& m) {
+                                       p.Do([&m] { m.FreeMemoryFaults = 1; });
+                                       p.Advance(2000);
+                                   },
+                                   "Speicher nicht lesbar"},
+                      HandlerFault{"MenuCommandReset", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine& m) {
+                                       p.Do([&m] { m.FreeMemoryFaults = 1; });
+                                       p.Menu("&Z\xc3\xa4hler auf 0");
+                                   },
+                                   "Speicher nicht lesbar"},
+                      HandlerFault{"MenuCommandReport", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine& m) {
+                                       p.Do([&m] { m.DirectoryFaults = 1; });
+                                       p.Menu("&SystemInfo...");
+                                       // The report stopped before its panel was started.
+                                       p.Do([] { EXPECT_FALSE(Form1->Marquee1->Active()); });
+                                   },
+                                   "Verzeichnis nicht lesbar"},
+                      HandlerFault{"KeyHandler", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine& m) {
+                                       p.Do([&m] { m.FreeMemoryFaults = 1; });
+                                       p.Key(VK_ESCAPE, "\x1b");
+                                   },
+                                   "Speicher nicht lesbar"},
+                      // The rest of the creation handler is skipped: the reference stays 0, so the
+                      // memory change shows the whole free memory.
+                      HandlerFault{"CreationHandler",
+                                   [](FaultyMachine&) {
+                                       host::SetFileServices(std::make_unique<FailingReads>());
+                                   },
+                                   [](driver::ProgramDriver& p, FaultyMachine&) {
+                                       p.Do([] {
+                                           EXPECT_EQ(Form1->Panel6->Caption(), IntToStr(16777216));
+                                       });
+                                   },
+                                   "Lesefehler"},
+                      HandlerFault{"MarqueeDone", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine&) {
+                                       p.Menu("&SystemInfo...");
+                                       p.Do([] {
+                                           static bool thrown;
+                                           thrown = false;
+                                           TForm1* form = Form1;
+                                           Form1->Marquee1->OnDone =
+                                               TNotifyEvent::Lambda([form](TObject* s) {
+                                                   ThrowAfterMarqueeDone(form, thrown, s);
+                                               });
+                                       });
+                                       p.Advance(18000);
+                                       // The run ended before the failure: hidden, and no more
+                                       // ticks.
+                                       p.Do([] { EXPECT_FALSE(Form1->Marquee1->Visible()); });
+                                   },
+                                   "Ende des Laufs misslungen"},
+                      HandlerFault{"PaintOfAWindowedControl", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine&) {
+                                       p.Do(AddArmedControl<ThrowingWindowedControl>);
+                                       p.Advance(2000);
+                                   },
+                                   "Malfehler im Fenster"},
+                      HandlerFault{"PaintOfAGraphicControl", nullptr,
+                                   [](driver::ProgramDriver& p, FaultyMachine&) {
+                                       p.Do(AddArmedControl<ThrowingGraphicControl>);
+                                       p.Advance(2000);
+                                   },
+                                   "Malfehler im Bild"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
