@@ -2,8 +2,11 @@
 
 #include "platform/vcl/TypeInfo.h"
 
+#include <algorithm>
+
 TBrush::~TBrush() {
-    ReleaseHandle();
+    for (const TKept& kept : FKept)
+        DeleteObject(kept.Handle);
 }
 
 void TBrush::Assign(TPersistent* source) {
@@ -36,29 +39,40 @@ void TBrush::SetStyle(TBrushStyle style) {
 }
 
 HBRUSH TBrush::Handle() {
-    if (!FHandle) {
-        if (FStyle == bsClear) {
-            FHandle = GetStockObject(NULL_BRUSH);
-            FOwnsHandle = false;
-        } else {
-            FHandle = CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
-            FOwnsHandle = true;
-        }
+    if (FHandle)
+        return FHandle;
+    if (FStyle == bsClear) {
+        FHandle = GetStockObject(NULL_BRUSH);
+        return FHandle;
     }
+    COLORREF rgb = COLORREF(ColorToRGB(FColor));
+    auto found = std::find_if(FKept.begin(), FKept.end(),
+                              [rgb](const TKept& kept) { return kept.Rgb == rgb; });
+    if (found != FKept.end()) {
+        TKept kept = *found;
+        FKept.erase(found);
+        FKept.push_back(kept);
+    } else {
+        HBRUSH handle = CreateSolidBrush(rgb);
+        if (!handle)
+            return nullptr;
+        // The oldest goes; no canvas has it selected, as a canvas lets go of a brush that
+        // changes.
+        if (FKept.size() >= KeptColours) {
+            DeleteObject(FKept.front().Handle);
+            FKept.erase(FKept.begin());
+        }
+        FKept.push_back({rgb, handle});
+    }
+    FHandle = FKept.back().Handle;
     return FHandle;
 }
 
 void TBrush::Changed() {
+    // Listeners deselect the current brush first; it stays kept for its colour.
     if (OnChange.Assigned())
         OnChange(this);
-    ReleaseHandle();
-}
-
-void TBrush::ReleaseHandle() {
-    if (FHandle && FOwnsHandle)
-        DeleteObject(FHandle);
     FHandle = nullptr;
-    FOwnsHandle = false;
 }
 
 // Published for form files, nested in their owner's properties.

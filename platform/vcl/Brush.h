@@ -5,6 +5,9 @@
 #include "platform/vcl/Persistent.h"
 #include "platform/win/Windows.h"
 
+#include <cstddef>
+#include <vector>
+
 enum TBrushStyle { bsSolid, bsClear };
 
 class TBrush : public TPersistent {
@@ -19,8 +22,12 @@ public:
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle style);
 
-    // The GDI brush (NULL_BRUSH for bsClear), made on first use.
+    // The GDI brush (NULL_BRUSH for bsClear), made on first use. The brush keeps the GDI brushes
+    // of its last few colours until it goes, so that a canvas switching between bevel and face
+    // colours does not make a new one at every switch.
     HBRUSH Handle();
+
+    static constexpr std::size_t KeptColours = 4;
 
     TNotifyEvent OnChange;
 
@@ -28,10 +35,13 @@ protected:
     void Changed();
 
 private:
-    void ReleaseHandle();
+    struct TKept {
+        COLORREF Rgb;
+        HBRUSH Handle;
+    };
 
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
-    HBRUSH FHandle = nullptr;
-    bool FOwnsHandle = false;
+    HBRUSH FHandle = nullptr; // the brush for the current settings, once asked for
+    std::vector<TKept> FKept; // solid brushes, the most recently used last
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,45 @@ TEST_F(GraphicsTest, ChangingTheFontOfAContextInUseLeavesNoGdiObjectBehind) {
             canvas->TextOut(0, 0, "Ab");
         }
         EXPECT_NE(THeapFigures::Now(), start);
+    }
+    EXPECT_EQ(THeapFigures::Now(), start);
+}
+
+TEST_F(GraphicsTest, ACanvasSwitchingBetweenFewBrushColoursMakesNoNewBrushes) {
+    THeapFigures start = THeapFigures::Now();
+    {
+        TBitmap bitmap;
+        bitmap.SetSize(10, 10);
+        TCanvas* canvas = bitmap.Canvas();
+        TColor colours[] = {clBtnHighlight, clBtnShadow, clBtnFace};
+        canvas->FillRect(Rect(0, 0, 1, 1)); // the context and the first brush
+        for (TColor c : colours) {
+            canvas->Brush()->SetColor(c);
+            canvas->FillRect(Rect(0, 0, 10, 10));
+        }
+        THeapFigures warm = THeapFigures::Now();
+        std::map<TColor, HBRUSH> brushes;
+        for (int round = 0; round < 5; ++round)
+            for (TColor c : colours) {
+                canvas->Brush()->SetColor(c);
+                canvas->FillRect(Rect(0, 0, 10, 10));
+                EXPECT_EQ(COLORREF(canvas->Pixels(5, 5)), COLORREF(ColorToRGB(c)));
+                // The same GDI brush each time (a brush made anew would have a new handle).
+                auto [at, added] = brushes.emplace(c, canvas->Brush()->Handle());
+                EXPECT_EQ(at->second, canvas->Brush()->Handle());
+            }
+        EXPECT_EQ(THeapFigures::Now(), warm);
+        // More colours than are kept: the oldest go, so the count stays bounded.
+        auto useColours = [&](int first, int count) {
+            for (int i = first; i < first + count; ++i) {
+                canvas->Brush()->SetColor(TColor(i * 0x010203));
+                canvas->FillRect(Rect(0, 0, 10, 10));
+            }
+        };
+        useColours(1, int(TBrush::KeptColours));
+        THeapFigures full = THeapFigures::Now();
+        useColours(100, 20);
+        EXPECT_EQ(THeapFigures::Now(), full);
     }
     EXPECT_EQ(THeapFigures::Now(), start);
 }
