@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace raster {
@@ -225,8 +227,14 @@ private:
             const std::string family = IsPlatformFaceName(face) ? std::string() : face;
             const auto key = std::make_tuple(family, bold, italic);
             auto known = FFiles.find(key);
-            if (known == FFiles.end())
-                known = FFiles.emplace(key, FindFiles(family, bold, italic)).first;
+            if (known == FFiles.end()) {
+                std::vector<FaceFile> files;
+                if (family.empty())
+                    files = DependencyFiles(bold, italic);
+                if (files.empty())
+                    files = FindFiles(family, bold, italic);
+                known = FFiles.emplace(key, std::move(files)).first;
+            }
             for (const FaceFile& file : known->second)
                 if (auto font = TryOpen(file, height))
                     return font;
@@ -246,6 +254,33 @@ private:
             return nullptr;
         }
         return std::make_shared<FreeTypeFont>(FLibrary, face, height, file);
+    }
+
+    // The platform's faces land on the sans serif of the program's declared font package, at the
+    // place the package puts it. Taking it from there spares starting fontconfig, which is most of
+    // the program's start-up and a good part of its memory. An explicit fontconfig configuration
+    // (FONTCONFIG_FILE) and a system without those files go through fontconfig instead.
+    static std::vector<FaceFile> DependencyFiles(bool bold, bool italic) {
+        if (std::getenv("FONTCONFIG_FILE") != nullptr)
+            return {};
+        static constexpr const char* Folder = "/usr/share/fonts/truetype/dejavu/";
+        const char* names[2][2] = {{"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf"},
+                                   {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"}};
+        std::vector<FaceFile> files;
+        auto add = [&](const char* name, bool embolden, bool oblique) {
+            FaceFile file;
+            file.Path = std::string(Folder) + name;
+            file.Embolden = embolden;
+            file.Oblique = oblique;
+            if (access(file.Path.c_str(), R_OK) == 0)
+                files.push_back(file);
+        };
+        add(names[bold][italic], false, false);
+        if (italic)
+            add(names[bold][0], false, true); // the upright file, slanted
+        if (bold)
+            add(names[0][italic], true, false); // the normal file, thickened
+        return files;
     }
 
     FcConfig* Config() {
