@@ -1,8 +1,8 @@
 // Arbitrary flags, rectangles and texts into DrawText on a memory context of a small bitmap.
 // The context is clipped to the bitmap's middle, so the border around it is a guard: DrawText
 // must never change a pixel outside the clip, nor outside its rectangle unless DT_NOCLIP, nor
-// any at all when it only measures or the text is empty. Its result is never negative (but for
-// the offset of a single line in a rectangle upside down).
+// any at all when it only measures or the text is empty; what it draws fits what it measures. Its
+// result is never negative (but for the offset of a single line in a rectangle upside down).
 //
 // Input: 4 bytes format (little-endian, every bit as given), 1 byte of options, the rectangle
 // (4 signed bytes around the bitmap, or 4 little-endian 32-bit values with option "wide"), the
@@ -189,6 +189,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!noClip && !Inside(given, std::int64_t(x) - origin.x, std::int64_t(y) - origin.y))
                 Fail("a pixel outside the rectangle changes", flags, given, origin, x, y);
         }
+
+    // DT_CALCRECT measures the widest line and all lines, so text drawn unclipped from the same
+    // rectangle's top left corner stays inside the measured extent. (With DT_TABSTOP the
+    // measuring bit would be part of the tab width; wide rectangles may be cut at the
+    // coordinates' limits; alignment other than top left places lines elsewhere.)
+    const bool topLeft = !(format & (DT_CENTER | DT_RIGHT)) &&
+                         !((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)));
+    if (!measuring && topLeft && length > 0 && !(flags.Format & DT_TABSTOP) &&
+        !(flags.Options & OptWide)) {
+        RECT extent = given;
+        DrawText(dc, buffer.get(), count, &extent, flags.Format | DT_CALCRECT);
+        guard = CreateSolidBrush(Guard);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        FillRect(dc, &all, guard);
+        DeleteObject(guard);
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        const std::vector<std::uint32_t> clean = Pixels(bitmap);
+        RECT same = given;
+        DrawText(dc, buffer.get(), count, &same, flags.Format | DT_NOCLIP);
+        const std::vector<std::uint32_t> drawn = Pixels(bitmap);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (clean[y * Width + x] != drawn[y * Width + x] &&
+                    !Inside(extent, std::int64_t(x) - origin.x, std::int64_t(y) - origin.y))
+                    Fail("text drawn outside its measured extent", flags, extent, origin, x, y);
+    }
 
     SelectObject(dc, old);
     DeleteObject(bitmap);
