@@ -165,6 +165,9 @@ public:
             code = RunApplication(VantrelProgram);
         } catch (const std::exception& e) {
             FFailures.push_back(std::string("the program stopped: ") + e.what());
+            // What the entry would have freed, so that the next run in this process starts clean.
+            if (Application)
+                Application->Free();
         }
         FScreen->SetIdleHandler(nullptr);
         win::Shutdown();

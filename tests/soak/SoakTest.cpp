@@ -45,12 +45,14 @@ namespace {
 constexpr display::Millis SampleInterval = 2000;
 constexpr int SamplesPerCycle = 90; // three minutes
 constexpr int CyclesPerHour = 20;
-constexpr int WarmUpCycles = 3;
+// Long enough to take every path both ways and to choose more colours than a brush keeps GDI
+// brushes for, so that such caches are full before the first reading.
+constexpr int WarmUpCycles = 8;
 constexpr double HoursByHand = 7 * 24;
 constexpr double HoursUnderCTest = 4;
 // Queues and the allocator's own blocks come and go; what each cycle left behind would be many
 // times this over the run.
-constexpr std::size_t ByteSlack = 4096;
+constexpr std::size_t ByteSlack = 2048;
 
 double SoakHours() {
     if (const char* hours = std::getenv("VANTREL_SOAK_HOURS")) {
@@ -61,11 +63,27 @@ double SoakHours() {
     return std::getenv("VANTREL_TEST_DATA") ? HoursUnderCTest : HoursByHand;
 }
 
+#ifndef VANTREL_SOAK_ASAN
+// malloc counts the chunks in its per-thread cache as in use, and how full that cache is depends
+// on the last few frees: fill it for every size it holds (seven chunks of each of its 64 sizes),
+// so that two readings differ only by what the program holds.
+void FillAllocatorCache() {
+    constexpr int Sizes = 64, PerSize = 8;
+    std::array<void*, Sizes * PerSize> chunks{};
+    for (int k = 0; k < Sizes; ++k)
+        for (int i = 0; i < PerSize; ++i)
+            chunks[std::size_t(k * PerSize + i)] = std::malloc(std::size_t(16 * k + 8));
+    for (void* chunk : chunks)
+        std::free(chunk);
+}
+#endif
+
 std::size_t BytesInUse() {
 #ifdef VANTREL_SOAK_ASAN
     // The sanitizer's allocator stands in for malloc's arenas, which then stay empty.
     return __sanitizer_get_current_allocated_bytes();
 #else
+    FillAllocatorCache();
     return mallinfo2().uordblks;
 #endif
 }
@@ -172,9 +190,10 @@ private:
             }
             if (s == 50 && (warmUp || Pick(3) == 0)) {
                 d.Menu("&Farbe");
-                if ((warmUp ? FCycle : Pick(2)) % 2 == 0) {
+                // In the warm-up: cancelled once, else a new colour each time.
+                if (warmUp ? FCycle != 1 : Pick(2) == 0) {
                     TColor colour = TColorDialog::BasicColors()[std::size_t(
-                        Pick(TColorDialog::BasicColorCount))];
+                        warmUp ? FCycle : Pick(TColorDialog::BasicColorCount))];
                     d.ChooseColour(colour);
                     d.Do([colour] {
                         EXPECT_EQ(Form1->Color(), colour);
