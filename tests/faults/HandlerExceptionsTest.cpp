@@ -164,13 +164,13 @@ TEST_P(HandlerException, IsShownOnceAndTheProgramGoesOn) {
     EXPECT_EQ(after, FreeMemoryText(3'000'000)) << "the next sample";
 }
 
-// The sender of a panel's completion: its own handler runs, then the failure.
-void ThrowAfterMarqueeDone(TForm1* form, bool& thrown, TObject* sender) {
+// A panel's completion: the program's own handler runs, then the failure, at every completion
+// while the program runs (a run that went on ticking would end again and show more boxes), but
+// not at the end, when the panel goes with its form and must not throw.
+void ThrowAfterMarqueeDone(TForm1* form, TObject* sender) {
     form->Marquee1Done(sender);
-    if (!thrown) {
-        thrown = true;
+    if (Application && !Application->Terminated())
         Raise("Ende des Laufs misslungen");
-    }
 }
 
 const HandlerFault Faults[] = {
@@ -212,15 +212,12 @@ const HandlerFault Faults[] = {
                  [](driver::ProgramDriver& p, FaultyMachine&) {
                      p.Menu("&SystemInfo...");
                      p.Do([] {
-                         static bool thrown;
-                         thrown = false;
                          TForm1* form = Form1;
                          Form1->Marquee1->OnDone = TNotifyEvent::Lambda(
-                             [form](TObject* s) { ThrowAfterMarqueeDone(form, thrown, s); });
+                             [form](TObject* s) { ThrowAfterMarqueeDone(form, s); });
                      });
                      p.Advance(18000);
-                     // The run ended before the failure: hidden, and no more
-                     // ticks.
+                     // The panel's own handler ran before the failure.
                      p.Do([] { EXPECT_FALSE(Form1->Marquee1->Visible()); });
                  },
                  "Ende des Laufs misslungen"},
