@@ -252,6 +252,21 @@ const HandlerFault Faults[] = {
                      p.Key(VK_ESCAPE, "\x1b");
                      p.Do([] { EXPECT_EQ(InfoFenster, nullptr); });
                  },
+                 "Speicher nicht lesbar"},
+    // The pop-up menu runs a loop of its own too; whether the box closes it or not, the menu
+    // works afterwards.
+    HandlerFault{"TimerTickUnderThePopupMenu", Dispatch::Timer, nullptr,
+                 [](driver::ProgramDriver& p, FaultyMachine& m) {
+                     p.OpenMenu();
+                     p.Do([&m] { m.FreeMemoryFaults = 1; });
+                     p.Advance(2000);
+                     p.OpenMenu(true);
+                     p.PickMenuEntry("&Oben links");
+                     p.Do([] {
+                         EXPECT_EQ(Form1->Left(), 0);
+                         EXPECT_EQ(Form1->Top(), 0);
+                     });
+                 },
                  "Speicher nicht lesbar"}};
 
 std::string KindName(const ::testing::TestParamInfo<HandlerException::ParamType>& info) {

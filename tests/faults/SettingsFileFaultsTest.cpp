@@ -127,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(ReadAll("elsewhere/colour.txt"), SettingsFileBytes(clBlue));
                         EXPECT_EQ(Entries("elsewhere"), std::set<std::string>{"colour.txt"});
                     },
+                    {SettingsFileName, "elsewhere"}},
+        Replacement{"LinkToADirectory",
+                    [] {
+                        fs::create_directory("elsewhere");
+                        fs::create_directory_symlink("elsewhere", SettingsFileName);
+                        return -1;
+                    },
+                    [](int) {
+                        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(SettingsFileName)));
+                        EXPECT_TRUE(fs::is_empty("elsewhere"));
+                    },
                     {SettingsFileName, "elsewhere"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

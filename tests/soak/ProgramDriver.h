@@ -94,7 +94,15 @@ public:
     }
     // Right-clicks the main window and picks the pop-up menu's entry with this caption.
     void Menu(const std::string& caption) {
-        Then([this](display::HeadlessBackend& s) {
+        OpenMenu();
+        PickMenuEntry(caption);
+    }
+    // Right-clicks the middle of the main window; with `unlessOpen`, only when no pop-up menu is
+    // open.
+    void OpenMenu(bool unlessOpen = false) {
+        Then([this, unlessOpen](display::HeadlessBackend& s) {
+            if (unlessOpen && win::OpenPopupMenu())
+                return false;
             TForm* main = Application ? Application->MainForm() : nullptr;
             if (!main)
                 return Failed("there is no main window");
@@ -103,6 +111,8 @@ public:
             s.Click(centre.x, centre.y, display::Button::Right);
             return true;
         });
+    }
+    void PickMenuEntry(const std::string& caption) {
         Then([this, caption](display::HeadlessBackend& s) {
             for (auto& [text, r] : win::PopupMenuItems()) {
                 if (text.substr(0, text.find('\t')) == caption) {
