@@ -79,7 +79,9 @@ std::string ColorToString(TColor color) {
     std::string ident;
     if (ColorToIdent(color, ident))
         return ident;
-    return "$" + IntToHex(color, 8);
+    std::string text = "$";
+    text += IntToHex(color, 8);
+    return text;
 }
 
 TColor StringToColor(std::string_view text) {
