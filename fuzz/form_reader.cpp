@@ -196,6 +196,12 @@ const bool Registered = TClassInfo::Register<TFuzzStyle, TPersistent>("TFuzzStyl
                             .Field("Widget1", &TFuzzForm::Widget1)
                             .Field("Panel1", &TFuzzForm::Panel1);
 
+// Components go as the library frees them, with Free, so that they know they are going.
+struct TFree {
+    void operator()(TObject* object) const { object->Free(); }
+};
+template <typename T> using TOwned = std::unique_ptr<T, TFree>;
+
 [[noreturn]] void Fail(const std::string& what, std::string_view text = {}) {
     std::fprintf(stderr, "form_reader: %s\n", what.c_str());
     if (!text.empty())
@@ -343,8 +349,7 @@ void RoundTrip(TComponent* root) {
     std::string second;
     {
         // A fresh instance of the same class, as a form reads its layout when it is made.
-        std::unique_ptr<TComponent> again(
-            TClassInfo::FindByName(root->ClassName())->Create(nullptr));
+        TOwned<TComponent> again(TClassInfo::FindByName(root->ClassName())->Create(nullptr));
         try {
             ReadComponentRes(again.get(), first);
         } catch (const Exception& e) {
@@ -368,7 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Into an existing root, as a form reads its layout.
     {
-        std::unique_ptr<TFuzzForm> root(new TFuzzForm(nullptr));
+        TOwned<TFuzzForm> root(new TFuzzForm(nullptr));
         if (Reads("ReadComponentRes", [&] { ReadComponentRes(root.get(), text); })) {
             Inspect(root.get(), "reading");
             RoundTrip(root.get());
@@ -381,7 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // As a new component of an owner that already has one, whose name may collide.
     {
-        std::unique_ptr<TFuzzForm> owner(new TFuzzForm(nullptr));
+        TOwned<TFuzzForm> owner(new TFuzzForm(nullptr));
         auto* existing = new TFuzzWidget(owner.get());
         existing->SetName("Widget1");
         TComponent* made = nullptr;
