@@ -14,7 +14,7 @@ namespace {
 #if defined(__x86_64__) || defined(__i386__)
 
 // Setting the trap flag would stop the process with a debug trap at the next instruction.
-constexpr std::uint32_t kTrapFlag = 0x0100;
+[[maybe_unused]] constexpr std::uint32_t kTrapFlag = 0x0100; // checked by assertions only
 
 #if defined(__x86_64__)
 using NativeFlags = std::uint64_t;
