@@ -7,6 +7,7 @@
 #include "platform/win/MessagePump.h"
 #include "platform/win/UserApplication.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -76,7 +77,7 @@ void TApplication::DispatchOne(const MSG& msg) {
     TranslateMessage(&msg);
     try {
         DispatchMessage(&msg);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         HandleException(this);
     }
 }
@@ -151,7 +152,9 @@ int RunApplication(const std::function<void()>& body) {
         body();
     } catch (const Exception& e) {
         std::string text = ApplicationErrorText(e.ClassName(), app->ExeName(), &e, e.Message());
-        ::MessageBox(nullptr, text.c_str(), "Anwendungsfehler", MB_OK | MB_ICONSTOP);
+        // Without a box (the USER heap may be full) the failure is still told.
+        if (::MessageBox(nullptr, text.c_str(), "Anwendungsfehler", MB_OK | MB_ICONSTOP) == 0)
+            std::fputs(text.c_str(), stderr);
         code = 1;
     }
     // A loop ended by a quit with a code of its own (a lost display connection: 1) ends with it.

@@ -56,7 +56,7 @@ void TForm::BeforeDestruction() {
     if (FCreated && OnDestroy.Assigned()) {
         try {
             OnDestroy(this);
-        } catch (const Exception&) {
+        } catch (const std::exception&) {
             if (!Application)
                 throw;
             Application->HandleException(this);
@@ -84,7 +84,7 @@ void TForm::DoCreate() {
         return;
     try {
         OnCreate(this);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         if (!Application)
             throw;
         Application->HandleException(this);

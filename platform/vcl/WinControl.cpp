@@ -6,7 +6,7 @@
 #include "platform/vcl/TypeInfo.h"
 
 #include <algorithm>
-#include <new>
+#include <exception>
 
 void (*HandleDispatchException)(TObject* sender) = nullptr;
 
@@ -85,12 +85,8 @@ LRESULT ControlWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage message{msg, wParam, lParam, 0};
     try {
         control->WndProc(message);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         // An exception that leaves a handler is shown once; the program goes on.
-        if (!HandleDispatchException)
-            throw;
-        HandleDispatchException(control);
-    } catch (const std::bad_alloc&) {
         if (!HandleDispatchException)
             throw;
         HandleDispatchException(control);

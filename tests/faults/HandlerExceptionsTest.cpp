@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Standard, HandlerException,
 // A standard exception that leaves a window's handler or a form's creation handler passes the
 // window dispatch and the creation, which catch only the library's exceptions and running out of
 // memory, and ends the program. Enabled with the fix.
-INSTANTIATE_TEST_SUITE_P(DISABLED_StandardThroughWindows, HandlerException,
+INSTANTIATE_TEST_SUITE_P(StandardThroughWindows, HandlerException,
                          ::testing::Combine(::testing::ValuesIn(Through({Dispatch::Window,
                                                                          Dispatch::Creation})),
                                             ::testing::Values(true)),

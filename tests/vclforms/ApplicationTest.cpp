@@ -7,6 +7,7 @@
 #include "platform/vcl/TypeInfo.h"
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -202,6 +203,43 @@ TEST_F(ApplicationTest, AFailureWhileTheMainFormLoadsShowsTheFailureBoxAndEndsWi
     // The window class stays registered; nothing else is left.
     start.User += win::RecordSize(win::HeapRecord::WindowClass);
     EXPECT_EQ(THeapFigures::Now(), start);
+}
+
+TEST_F(ApplicationTest, AFailureBoxThatCannotBeShownIsWrittenToStandardError) {
+    App->Free();
+    App = nullptr;
+    int charged = 0;
+    testing::internal::CaptureStderr();
+    int code = RunApplication([&] {
+        while (win::HeapCharge(win::HeapRecord::Window)) // no room left for the box's window
+            ++charged;
+        throw EReadError("Nicht genügend Timer verfügbar");
+    });
+    std::string written = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < charged; ++i)
+        win::HeapRelease(win::HeapRecord::Window);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(win::OpenMessageBoxes().empty());
+    std::regex text("Exception EReadError in\nModul VANTREL\\.EXE bei [0-9A-Fa-fx]+\\.\n"
+                    "Nicht genügend Timer verfügbar\\.\n");
+    EXPECT_TRUE(std::regex_match(written, text)) << written;
+}
+
+TEST_F(ApplicationTest, AStandardExceptionLeavingAHandlerIsShownAsWell) {
+    auto* form = new TForm(App);
+    form->SetBounds(20, 20, 200, 100);
+    auto* panel = new TTestPanel(form);
+    panel->SetParent(form);
+    panel->OnClick =
+        TNotifyEvent::Lambda([](TObject*) { throw std::runtime_error("Standardfehler"); });
+    form->Show();
+    Pump();
+    AnswerBoxes();
+    POINT p = OnScreen(panel->Handle(), 10, 10);
+    Display->Click(p.x, p.y);
+    Pump();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Standardfehler.");
 }
 
 TEST_F(ApplicationTest, TheFailureTextEndsTheMessageWithOneFullStop) {
