@@ -4,34 +4,15 @@
 
 #include <gtest/gtest.h>
 
+using e2e::At;
+using e2e::OpenMenu;
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
 
 namespace {
 
-#define REQUIRE_SERVER(server)                                                                     \
-    if (!e2e::HaveTools())                                                                         \
-        GTEST_SKIP() << "Xvfb or xdotool is not available";                                        \
-    ASSERT_TRUE((server).Ready()) << "the private X server (and manager) did not start"
-
 enum Entry { ObenLinks = 0, UntenRechts = 1, Ende = 6 };
-
-// A point of the main window, relative to its outer top-left.
-raster::Point At(const TestServer& server, Window main, int x, int y) {
-    raster::Rect r = server.Geometry(main);
-    return {r.Left + x, r.Top + y};
-}
-
-// Opens the pop-up menu with the right button at `where`; None if no menu shows.
-Window OpenMenu(const TestServer& server, raster::Point where) {
-    auto before = e2e::PopupWindows(server);
-    e2e::Click(server, where, 3);
-    Window menu = e2e::WaitForNewPopup(server, before);
-    if (menu == None || !e2e::ShowsWhiteMenu(server, menu))
-        return None;
-    return menu;
-}
 
 void Pick(const TestServer& server, Window menu, Entry entry) {
     e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);

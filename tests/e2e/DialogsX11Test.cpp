@@ -9,30 +9,20 @@
 #include <sstream>
 #include <thread>
 
+using e2e::At;
+using e2e::OpenMenu;
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
 
 namespace {
 
-#define REQUIRE_SERVER(server)                                                                     \
-    if (!e2e::HaveTools())                                                                         \
-        GTEST_SKIP() << "Xvfb or xdotool is not available";                                        \
-    ASSERT_TRUE((server).Ready()) << "the private X server (and manager) did not start"
-
 enum Entry { SystemInfo = 2, Farbe = 3, QueltInfo = 5 };
-
-raster::Point At(const TestServer& server, Window main, int x, int y) {
-    raster::Rect r = server.Geometry(main);
-    return {r.Left + x, r.Top + y};
-}
 
 // Right-clicks the window's background and picks an entry of the menu that opens.
 bool Choose(const TestServer& server, Window main, Entry entry) {
-    auto before = e2e::PopupWindows(server);
-    e2e::Click(server, At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 3);
-    Window menu = e2e::WaitForNewPopup(server, before);
-    if (menu == None || !e2e::ShowsWhiteMenu(server, menu))
+    Window menu = OpenMenu(server, At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
+    if (menu == None)
         return false;
     e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
     return true;

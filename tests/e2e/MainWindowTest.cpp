@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
+using e2e::At;
+using e2e::OpenMenu;
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
 
 namespace {
-
-#define REQUIRE_SERVER(server)                                                                     \
-    if (!e2e::HaveTools())                                                                         \
-        GTEST_SKIP() << "Xvfb or xdotool is not available";                                        \
-    ASSERT_TRUE((server).Ready()) << "the private X server (and manager) did not start"
 
 // A panel along one screen edge that reserves space, as a desktop's task bar does.
 Window CreateDock(const TestServer& server, int bottom, int right) {

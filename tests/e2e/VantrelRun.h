@@ -231,4 +231,26 @@ inline bool HaveTools() {
     return x11test::HaveProgram("Xvfb") && x11test::HaveProgram("xdotool");
 }
 
+// Skips a test where the tools are missing, and fails it when its private server did not start.
+#define REQUIRE_SERVER(server)                                                                     \
+    if (!e2e::HaveTools())                                                                         \
+        GTEST_SKIP() << "Xvfb or xdotool is not available";                                        \
+    ASSERT_TRUE((server).Ready()) << "the private X server (and manager) did not start"
+
+// A point of a window, relative to its outer top-left.
+inline raster::Point At(const TestServer& server, Window window, int x, int y) {
+    raster::Rect r = server.Geometry(window);
+    return {r.Left + x, r.Top + y};
+}
+
+// Opens the pop-up menu with the right button at `where`; None if no menu shows.
+inline Window OpenMenu(const TestServer& server, raster::Point where) {
+    auto before = PopupWindows(server);
+    Click(server, where, 3);
+    Window menu = WaitForNewPopup(server, before);
+    if (menu == None || !ShowsWhiteMenu(server, menu))
+        return None;
+    return menu;
+}
+
 } // namespace e2e
