@@ -1,5 +1,7 @@
 #include "components/Dslabel.h"
 
+#include "HeadlessForm.h"
+
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/vcl/Exceptions.h"
@@ -17,23 +19,12 @@ namespace {
 
 constexpr TColor Face = clWhite, Ink = clBlack, ShadowInk = clRed, DisabledInk = clBlue;
 
-// Shadowed labels on a headless screen with a font of exact metrics: every glyph is a solid box
-// 6 wide and 12 high (advance 7) on a 15-pixel line, so the expected picture can be computed.
-class DslabelTest : public ::testing::Test {
+// A shadowed label on a shown form, so that the expected picture can be computed.
+class DslabelTest : public HeadlessFormTest {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        FScreen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        config.Fonts = raster::CreateFixedEngine({12, 3, 0, 0, 7});
-        win::Startup(std::move(config));
-        FForm = new TForm(nullptr);
-        FForm->SetBounds(50, 50, 200, 150);
+        HeadlessFormTest::SetUp();
         FForm->SetColor(clSilver);
-        FForm->HandleNeeded();
-        FForm->Show();
         FLabel = new TDSLabel(FForm);
         FLabel->SetParent(FForm);
         FLabel->SetAutoSize(false);
@@ -48,11 +39,6 @@ protected:
         FLabel->Shadow()->SetEnabledColor(ShadowInk);
         FLabel->Shadow()->SetDisabledColor(DisabledInk);
     }
-    void TearDown() override {
-        FForm->Free();
-        win::Shutdown();
-    }
-
     TColor LabelPixel(int x, int y) {
         TPoint p = FLabel->ClientToScreen(Point(x, y));
         return TColor(win::FromPixel(FScreen->PixelAt(p.x, p.y)));
@@ -85,8 +71,6 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    display::HeadlessBackend* FScreen = nullptr;
-    TForm* FForm = nullptr;
     TDSLabel* FLabel = nullptr;
 };
 

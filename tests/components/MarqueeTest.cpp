@@ -1,5 +1,7 @@
 #include "components/Marquee.h"
 
+#include "HeadlessForm.h"
+
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/vcl/FormWriter.h"
@@ -14,23 +16,11 @@
 
 namespace {
 
-// A marquee on a shown form, on a headless screen whose font has exact metrics: every line is
-// 15 pixels high (ascent 12, descent 3, no internal leading) and glyphs are solid boxes.
-class MarqueeTest : public ::testing::Test {
+// A marquee on a shown form, with lines 15 pixels apart.
+class MarqueeTest : public HeadlessFormTest {
 protected:
     void SetUp() override {
-        auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        FScreen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        config.Fonts = raster::CreateFixedEngine({12, 3, 0, 0, 7});
-        win::Startup(std::move(config));
-
-        FForm = new TForm(nullptr);
-        FForm->SetBounds(100, 100, 200, 150);
-        FForm->HandleNeeded();
-        FForm->Show();
+        HeadlessFormTest::SetUp();
         FMarquee = new TMarquee(FForm);
         FMarquee->SetParent(FForm);
         FMarquee->SetBounds(4, 28, 153, 73);
@@ -43,12 +33,6 @@ protected:
                 FOnDone();
         });
         win::PumpPending(); // the idle paint hands the panel's font to its canvas
-    }
-
-    void TearDown() override {
-        if (FForm)
-            FForm->Free();
-        win::Shutdown();
     }
 
     void AddLines(int n, const std::string& text = "Zeile") {
@@ -64,8 +48,6 @@ protected:
         return FScreen->PixelAt(p.x, p.y);
     }
 
-    display::HeadlessBackend* FScreen = nullptr;
-    TForm* FForm = nullptr;
     TMarquee* FMarquee = nullptr;
     int FDone = 0;
     display::Millis FDoneAt = -1;
