@@ -114,6 +114,7 @@ bool MoveWithPointer(const display::InputEvent& e) {
 }
 
 void Pointer(const display::InputEvent& e) {
+    User().LastPointer = e.Screen;
     if (MoveWithPointer(e))
         return;
     UserState& u = User();
@@ -218,7 +219,7 @@ void Key(const display::InputEvent& e) {
     }
     if (alt)
         lParam |= 1u << 29;
-    raster::Point p = Backend().PointerPosition();
+    raster::Point p = User().LastPointer;
     Queue(target->Handle, message, WPARAM(vk), LPARAM(lParam), POINT{p.X, p.Y});
 }
 

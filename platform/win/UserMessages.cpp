@@ -17,9 +17,11 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return message >= filterMin && message <= filterMax;
 }
 
+// Messages carry where the pointer was last seen with an input event. Asking the display instead
+// would cost a round trip to the X server for every timer and paint message.
 void Stamp(MSG& msg) {
     msg.time = DWORD(Backend().Now());
-    raster::Point p = Backend().PointerPosition();
+    raster::Point p = User().LastPointer;
     msg.pt = POINT{p.X, p.Y};
 }
 

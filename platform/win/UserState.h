@@ -86,6 +86,7 @@ struct UserState {
     std::vector<HWND> TopLevels; // bottom to top
     std::unordered_map<display::SurfaceId, HWND> BySurface;
     int CascadeIndex = 0;
+    raster::Point LastPointer; // screen position of the latest pointer event
     std::string ApplicationTitle;
     raster::Surface ApplicationIcon; // empty until the program sets one (UserIcon.cpp)
     std::uint64_t NextSequence = 1;

@@ -38,6 +38,7 @@ const std::string& ApplicationTitle() {
 void UserStartup() {
     TheUser = std::make_unique<UserState>();
     TheUser->Timers.resize(std::size_t(std::max(TimerSlots(), 0)));
+    TheUser->LastPointer = Backend().PointerPosition(); // until the first pointer event
 }
 
 void UserShutdown() {
