@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace raster {
 
@@ -30,7 +31,7 @@ void CopyRect(Surface& dst, Point to, const Surface& src, const Rect& from, cons
 
 Painter::Painter(Surface& target) : FTarget(target), FClip(target.Bounds()) {}
 
-Painter::Painter(Surface& target, const Region& clip) : FTarget(target), FClip(clip) {
+Painter::Painter(Surface& target, Region clip) : FTarget(target), FClip(std::move(clip)) {
     FClip.Intersect(target.Bounds());
 }
 

@@ -12,7 +12,7 @@ class Painter {
 public:
     // Clip defaults to the whole surface; a given clip is further limited to the surface.
     explicit Painter(Surface& target);
-    Painter(Surface& target, const Region& clip);
+    Painter(Surface& target, Region clip);
 
     Surface& Target() { return FTarget; }
     const Region& Clip() const { return FClip; }

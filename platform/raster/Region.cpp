@@ -12,13 +12,28 @@ struct Span {
     friend bool operator==(const Span&, const Span&) = default;
 };
 
+// Working storage of the set operations. Regions change many times for every frame drawn, so the
+// buffers are kept per thread and reused: once they have grown, an operation allocates nothing.
+struct Scratch {
+    std::vector<Rect> Input;
+    std::vector<Rect> Output;
+    std::vector<int> Edges;
+    std::vector<Span> Previous;
+    std::vector<Span> Spans;
+};
+
+Scratch& ScratchBuffers() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 // Rewrites any set of rectangles (they may overlap) into the one canonical form of their union:
 // horizontal bands from top to bottom, each a sorted run of separated spans, and vertically
 // touching bands with the same spans joined. Equal pixel sets therefore have equal rectangle
-// lists, which makes the defaulted comparison a comparison of sets.
-std::vector<Rect> Canonical(const std::vector<Rect>& rects) {
-    std::vector<int> edges;
-    edges.reserve(rects.size() * 2);
+// lists, which makes the comparison of rectangle lists a comparison of sets.
+void Canonical(const std::vector<Rect>& rects, Scratch& scratch, std::vector<Rect>& out) {
+    std::vector<int>& edges = scratch.Edges;
+    edges.clear();
     for (const Rect& r : rects) {
         if (r.IsEmpty())
             continue;
@@ -28,11 +43,12 @@ std::vector<Rect> Canonical(const std::vector<Rect>& rects) {
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    std::vector<Rect> out;
-    std::vector<Span> previous;
+    out.clear();
+    std::vector<Span>& previous = scratch.Previous;
+    previous.clear();
     std::size_t previousFirst = 0; // index in `out` of the previous band's first rectangle
     int previousBottom = 0;
-    std::vector<Span> spans;
+    std::vector<Span>& spans = scratch.Spans;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const int top = edges[i];
         const int bottom = edges[i + 1];
@@ -61,11 +77,10 @@ std::vector<Rect> Canonical(const std::vector<Rect>& rects) {
             previousFirst = out.size();
             for (const Span& s : spans)
                 out.push_back({s.Left, top, s.Right, bottom});
-            previous = spans;
+            previous.assign(spans.begin(), spans.end());
         }
         previousBottom = bottom;
     }
-    return out;
 }
 
 // Appends the parts of `r` that lie outside `cut` (at most four).
@@ -88,70 +103,119 @@ void AppendDifference(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
 } // namespace
 
 Region::Region(const Rect& r) {
-    if (!r.IsEmpty())
-        FRects.push_back(r);
+    if (!r.IsEmpty()) {
+        FInline[0] = r;
+        FCount = 1;
+    }
+}
+
+std::span<const Rect> Region::Rects() const {
+    return {FCount <= InlineRects ? FInline.data() : FSpill.data(), FCount};
+}
+
+bool operator==(const Region& a, const Region& b) {
+    const std::span<const Rect> x = a.Rects();
+    const std::span<const Rect> y = b.Rects();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
+}
+
+void Region::Assign(std::span<const Rect> rects) {
+    if (rects.size() <= InlineRects)
+        std::copy(rects.begin(), rects.end(), FInline.begin());
+    else
+        FSpill.assign(rects.begin(), rects.end()); // keeps its capacity for the next time
+    FCount = rects.size();
+}
+
+void Region::AssignCanonical(const std::vector<Rect>& rects) {
+    Scratch& scratch = ScratchBuffers();
+    Canonical(rects, scratch, scratch.Output);
+    Assign(scratch.Output);
 }
 
 Rect Region::Bounds() const {
     Rect b;
-    for (const Rect& r : FRects)
+    for (const Rect& r : Rects())
         b = b.Union(r);
     return b;
 }
 
 bool Region::Contains(Point p) const {
-    return std::any_of(FRects.begin(), FRects.end(), [p](const Rect& r) { return r.Contains(p); });
+    const std::span<const Rect> rects = Rects();
+    return std::any_of(rects.begin(), rects.end(), [p](const Rect& r) { return r.Contains(p); });
 }
 
 void Region::Add(const Rect& r) {
     if (r.IsEmpty())
         return;
-    FRects.push_back(r);
-    FRects = Canonical(FRects);
+    if (FCount == 0) {
+        *this = Region(r);
+        return;
+    }
+    std::vector<Rect>& all = ScratchBuffers().Input;
+    all.assign(Rects().begin(), Rects().end());
+    all.push_back(r);
+    AssignCanonical(all);
 }
 
 void Region::Add(const Region& r) {
     if (r.IsEmpty())
         return;
-    std::vector<Rect> all = FRects; // `r` may be this region itself
-    all.insert(all.end(), r.FRects.begin(), r.FRects.end());
-    FRects = Canonical(all);
+    std::vector<Rect>& all = ScratchBuffers().Input; // copied first: `r` may be this region
+    all.assign(Rects().begin(), Rects().end());
+    all.insert(all.end(), r.Rects().begin(), r.Rects().end());
+    AssignCanonical(all);
 }
 
 void Region::Subtract(const Rect& r) {
-    if (r.IsEmpty() || FRects.empty())
+    if (r.IsEmpty() || FCount == 0 || r.Intersect(Bounds()).IsEmpty())
         return;
-    std::vector<Rect> out;
-    out.reserve(FRects.size() + 4);
-    for (const Rect& mine : FRects)
+    std::vector<Rect>& out = ScratchBuffers().Input;
+    out.clear();
+    for (const Rect& mine : Rects())
         AppendDifference(mine, r, out);
-    FRects = Canonical(out);
+    AssignCanonical(out);
 }
 
 void Region::Intersect(const Rect& r) {
-    std::vector<Rect> out;
-    for (const Rect& mine : FRects) {
+    if (FCount == 0)
+        return;
+    if (FCount == 1) {
+        // One rectangle stays one rectangle (or none): no bands to rejoin.
+        FInline[0] = FInline[0].Intersect(r);
+        FCount = FInline[0].IsEmpty() ? 0 : 1;
+        return;
+    }
+    std::vector<Rect>& out = ScratchBuffers().Input;
+    out.clear();
+    for (const Rect& mine : Rects()) {
         const Rect common = mine.Intersect(r);
         if (!common.IsEmpty())
             out.push_back(common);
     }
-    FRects = Canonical(out);
+    AssignCanonical(out);
 }
 
 void Region::Intersect(const Region& r) {
-    std::vector<Rect> out;
-    for (const Rect& mine : FRects)
-        for (const Rect& theirs : r.FRects) {
+    if (r.FCount == 1) {
+        Intersect(r.FInline[0]);
+        return;
+    }
+    std::vector<Rect>& out = ScratchBuffers().Input;
+    out.clear();
+    for (const Rect& mine : Rects())
+        for (const Rect& theirs : r.Rects()) {
             const Rect common = mine.Intersect(theirs);
             if (!common.IsEmpty())
                 out.push_back(common);
         }
-    FRects = Canonical(out);
+    AssignCanonical(out);
 }
 
 void Region::Offset(int dx, int dy) {
-    for (Rect& r : FRects)
-        r = r.Offset(dx, dy);
+    Rect* rects = Data();
+    for (std::size_t i = 0; i < FCount; ++i)
+        rects[i] = rects[i].Offset(dx, dy);
 }
 
 } // namespace raster

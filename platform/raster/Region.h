@@ -2,6 +2,9 @@
 // A set of pixels as disjoint rectangles: the clip and update regions of windows.
 #include "platform/raster/Geometry.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace raster {
@@ -11,12 +14,12 @@ public:
     Region() = default;
     explicit Region(const Rect& r);
 
-    bool IsEmpty() const { return FRects.empty(); }
-    const std::vector<Rect>& Rects() const { return FRects; }
+    bool IsEmpty() const { return FCount == 0; }
+    std::span<const Rect> Rects() const;
     Rect Bounds() const;
     bool Contains(Point p) const;
 
-    void Clear() { FRects.clear(); }
+    void Clear() { FCount = 0; }
     void Add(const Rect& r);      // union
     void Add(const Region& r);    // union
     void Subtract(const Rect& r); // difference
@@ -25,10 +28,23 @@ public:
     void Offset(int dx, int dy);
 
     // The rectangles are kept in one canonical form, so equal pixel sets compare equal.
-    friend bool operator==(const Region&, const Region&) = default;
+    friend bool operator==(const Region& a, const Region& b);
 
 private:
-    std::vector<Rect> FRects; // disjoint, none empty; bands top to bottom, left to right in each
+    // Clip regions of windows are mostly one rectangle or a few, so those live inside the object
+    // and copying such a region costs no allocation; more go to FSpill.
+    static constexpr std::size_t InlineRects = 6;
+
+    Rect* Data() { return FCount <= InlineRects ? FInline.data() : FSpill.data(); }
+    // Replaces the rectangles with `rects` (already canonical; must not alias this region).
+    void Assign(std::span<const Rect> rects);
+    // Replaces the rectangles with the canonical form of the union of `rects`.
+    void AssignCanonical(const std::vector<Rect>& rects);
+
+    // disjoint, none empty; bands top to bottom, left to right in each
+    std::array<Rect, InlineRects> FInline;
+    std::vector<Rect> FSpill; // holds the rectangles when there are more than InlineRects
+    std::size_t FCount = 0;
 };
 
 } // namespace raster

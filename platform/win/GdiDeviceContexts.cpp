@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace win {
 
@@ -97,7 +98,7 @@ std::optional<raster::Painter> DeviceContext::PainterFor(const raster::Rect& lim
         return std::nullopt;
     if (recordDamage)
         Damage = Damage.Union(region.Bounds());
-    return raster::Painter(*target, region);
+    return raster::Painter(*target, std::move(region));
 }
 
 void DeviceContext::RecordDamage(const raster::Rect& drawn, const raster::Painter& painter) {
@@ -142,15 +143,11 @@ bool IsSelectedAnywhere(HGDIOBJ obj) {
     GdiTables* t = Gdi();
     if (!t || !obj)
         return false;
-    for (HDC h : t->Contexts.All()) {
-        const DeviceContext* dc = t->Contexts.Find(h);
-        if (Holds(dc->State, obj))
-            return true;
-        for (const DcState& s : dc->Saved)
-            if (Holds(s, obj))
-                return true;
-    }
-    return false;
+    return t->Contexts.AnyOf([obj](const DeviceContext& dc) {
+        return Holds(dc.State, obj) ||
+               std::any_of(dc.Saved.begin(), dc.Saved.end(),
+                           [obj](const DcState& s) { return Holds(s, obj); });
+    });
 }
 
 DcState InitialDcState() {

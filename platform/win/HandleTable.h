@@ -53,6 +53,14 @@ public:
         return out;
     }
 
+    // Whether `test(object)` holds for any live object; walks the slots without copying them.
+    template <typename Test> bool AnyOf(Test test) const {
+        for (const Slot& s : FSlots)
+            if (s.Object && test(*s.Object))
+                return true;
+        return false;
+    }
+
     std::size_t Count() const {
         std::size_t n = 0;
         for (const auto& s : FSlots)

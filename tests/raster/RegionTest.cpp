@@ -114,7 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {Op::Add, {8, 8, 12, 12}},
                  {Op::Intersect, {0, 5, 15, 22}},
                  {Op::Subtract, {10, 0, 11, 22}},
-                 {Op::Add, {-2, 18, 3, 23}}}}),
+                 {Op::Add, {-2, 18, 3, 23}}}},
+        // More rectangles than a region holds without the heap, then few again, then many.
+        SetCase{"ManyPiecesAndBack",
+                {{Op::Add, {0, 0, 2, 2}},
+                 {Op::Add, {3, 3, 5, 5}},
+                 {Op::Add, {6, 6, 8, 8}},
+                 {Op::Add, {9, 9, 11, 11}},
+                 {Op::Add, {12, 12, 14, 14}},
+                 {Op::Add, {15, 15, 17, 17}},
+                 {Op::Add, {18, 18, 20, 20}},
+                 {Op::Add, {21, 21, 23, 23}},
+                 {Op::Subtract, {4, 4, 20, 20}},
+                 {Op::Add, {0, 10, 22, 11}},
+                 {Op::Intersect, {1, 1, 22, 22}},
+                 {Op::Subtract, {0, 0, 23, 15}},
+                 {Op::Add, {0, 0, 23, 1}},
+                 {Op::Subtract, {0, 0, 24, 24}}}}),
     [](const testing::TestParamInfo<SetCase>& info) { return info.param.Name; });
 
 TEST(Region, SameSetComparesEqualWhateverTheOrderOfBuilding) {
@@ -167,6 +183,44 @@ TEST(Region, OffsetMovesEveryRectangle) {
     expected.Add(Rect{7, 7, 9, 9});
     EXPECT_EQ(r, expected);
     EXPECT_EQ(r.Bounds(), (Rect{-3, 7, 9, 11}));
+}
+
+// A staircase of `steps` separate squares: one rectangle a band, none joined.
+Region Staircase(int steps, int dx = 0) {
+    Region r;
+    for (int i = 0; i < steps; ++i)
+        r.Add(Rect{3 * i + dx, 3 * i, 3 * i + 2 + dx, 3 * i + 2});
+    return r;
+}
+
+TEST(Region, ManyRectanglesSurviveCopiesOffsetsAndShrinking) {
+    for (int steps : {1, 5, 6, 7, 12}) {
+        SCOPED_TRACE(steps);
+        const Region many = Staircase(steps);
+        ASSERT_EQ(many.Rects().size(), size_t(steps));
+        Region copy = many;
+        EXPECT_EQ(copy, many);
+        Region assigned(Rect{0, 0, 1, 1});
+        assigned = many;
+        EXPECT_EQ(assigned, many);
+        Region moved = std::move(copy);
+        EXPECT_EQ(moved, many);
+
+        moved.Offset(5, 0);
+        EXPECT_EQ(moved, Staircase(steps, 5));
+        EXPECT_NE(moved, many);
+
+        // Down to the first square and up again through the same region object.
+        moved.Intersect(Rect{0, 0, 8, 2});
+        EXPECT_EQ(moved, Region(Rect{5, 0, 7, 2}));
+        moved.Offset(-5, 0);
+        for (int i = 1; i < steps; ++i)
+            moved.Add(Rect{3 * i, 3 * i, 3 * i + 2, 3 * i + 2});
+        EXPECT_EQ(moved, many);
+    }
+    // Equal counts, different rectangles; a prefix is not equal either.
+    EXPECT_NE(Staircase(7), Staircase(7, 1));
+    EXPECT_NE(Staircase(7), Staircase(6));
 }
 
 TEST(Region, EmptyRegionHasEmptyBounds) {
