@@ -80,6 +80,8 @@ std::unique_ptr<FontEngine> CreateFixedEngine(FixedFaceSpec spec = {});
 
 // UTF-8 helpers shared by the layers above.
 std::u32string DecodeUtf8(std::string_view s);
+// The same into `out`, whose storage is reused (for text decoded again and again).
+void DecodeUtf8(std::string_view s, std::u32string& out);
 std::string EncodeUtf8(std::u32string_view s);
 
 } // namespace raster

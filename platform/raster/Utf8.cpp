@@ -16,6 +16,12 @@ bool IsContinuation(unsigned char b) {
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -64,7 +70,6 @@ std::u32string DecodeUtf8(std::string_view s) {
         }
         out.push_back(got == need ? cp : Replacement);
     }
-    return out;
 }
 
 std::string EncodeUtf8(std::u32string_view s) {

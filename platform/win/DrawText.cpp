@@ -60,7 +60,11 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* r, UINT format) {
     options.ExpandTabs = (format & DT_EXPANDTABS) != 0;
     options.TabWidth = tabChars * m.AveCharWidth;
     options.MaxWidth = Saturated(std::int64_t(r->right) - r->left);
-    auto lines = win::LayoutText(win::DecodeText(text, bytes), font, options);
+    // Captions are drawn again and again: the decoded text and its lines keep their storage.
+    thread_local std::u32string chars;
+    thread_local std::vector<win::LaidLine> lines;
+    win::DecodeText(text, bytes, chars);
+    win::LayoutText(chars, font, options, lines);
 
     int lineHeight = m.Height + ((format & DT_EXTERNALLEADING) ? m.ExternalLeading : 0);
     int textHeight = int(lines.size()) * lineHeight;

@@ -1,10 +1,19 @@
 #include "platform/win/TextLayout.h"
 
+#include <utility>
+
 namespace win {
 
 std::u32string DecodeText(const char* text, std::size_t bytes) {
+    std::u32string out;
+    DecodeText(text, bytes, out);
+    return out;
+}
+
+void DecodeText(const char* text, std::size_t bytes, std::u32string& out) {
+    out.clear();
     if (!text || bytes == 0)
-        return {};
+        return;
     // Drop a lead byte whose sequence the count cut off.
     std::size_t end = bytes;
     std::size_t i = end;
@@ -19,7 +28,7 @@ std::u32string DecodeText(const char* text, std::size_t bytes) {
         if (lead >= 0xC0 && continuation < need)
             end = i - 1;
     }
-    return raster::DecodeUtf8(std::string_view(text, end));
+    raster::DecodeUtf8(std::string_view(text, end), out);
 }
 
 namespace {
@@ -29,8 +38,8 @@ struct Marked {
     bool Underline;
 };
 
-std::vector<Marked> ApplyPrefixes(std::u32string_view text, bool prefix) {
-    std::vector<Marked> out;
+void ApplyPrefixes(std::u32string_view text, bool prefix, std::vector<Marked>& out) {
+    out.clear();
     out.reserve(text.size());
     bool underlineNext = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -47,7 +56,6 @@ std::vector<Marked> ApplyPrefixes(std::u32string_view text, bool prefix) {
         out.push_back({c, underlineNext});
         underlineNext = false;
     }
-    return out;
 }
 
 bool IsBlank(char32_t c) {
@@ -56,18 +64,31 @@ bool IsBlank(char32_t c) {
 
 class LineBuilder {
 public:
-    LineBuilder(raster::Font& font, const LayoutOptions& options, std::vector<LaidLine>& out)
-        : FFont(font), FOptions(options), FOut(out) {}
+    // `spare` holds lines whose glyph storage may be reused.
+    LineBuilder(raster::Font& font, const LayoutOptions& options, std::vector<LaidLine>& out,
+                std::vector<LaidLine>& spare)
+        : FFont(font), FOptions(options), FOut(out), FSpare(spare), FLine(FreshLine()) {}
+    ~LineBuilder() { FSpare.push_back(std::move(FLine)); }
+    LineBuilder(const LineBuilder&) = delete;
+    LineBuilder& operator=(const LineBuilder&) = delete;
 
     void Paragraph(const std::vector<Marked>& chars, std::size_t from, std::size_t to) {
-        FLine = {};
-        FX = 0;
         for (std::size_t i = from; i < to; ++i)
             Add(chars[i]);
         Finish(false);
     }
 
 private:
+    LaidLine FreshLine() {
+        if (FSpare.empty())
+            return {};
+        LaidLine line = std::move(FSpare.back());
+        FSpare.pop_back();
+        line.Glyphs.clear();
+        line.Width = 0;
+        return line;
+    }
+
     int AdvanceAt(char32_t c, int x) {
         if (c == U'\t' && FOptions.ExpandTabs) {
             if (FOptions.TabWidth <= 0)
@@ -109,16 +130,19 @@ private:
             Finish(true);
             return;
         }
-        std::vector<LaidGlyph> word(FLine.Glyphs.begin() + std::ptrdiff_t(wordStart),
-                                    FLine.Glyphs.end());
+        // The word moves to the next line.
+        LaidLine next = FreshLine();
+        const int shift = wordStart < n ? FLine.Glyphs[wordStart].X : 0;
+        for (std::size_t k = wordStart; k < n; ++k) {
+            LaidGlyph g = FLine.Glyphs[k];
+            g.X -= shift;
+            next.Glyphs.push_back(g);
+        }
         FLine.Glyphs.resize(wordStart);
         Finish(true);
-        int shift = word.empty() ? 0 : word.front().X;
-        for (LaidGlyph& g : word) {
-            g.X -= shift;
-            FLine.Glyphs.push_back(g);
-        }
-        FX = word.empty() ? 0 : word.back().X + word.back().Advance;
+        std::swap(FLine, next);
+        FSpare.push_back(std::move(next));
+        FX = FLine.Glyphs.empty() ? 0 : FLine.Glyphs.back().X + FLine.Glyphs.back().Advance;
     }
 
     // Files the line; at a wrap the blanks it ends with do not count.
@@ -129,13 +153,14 @@ private:
         FLine.Width =
             FLine.Glyphs.empty() ? 0 : FLine.Glyphs.back().X + FLine.Glyphs.back().Advance;
         FOut.push_back(std::move(FLine));
-        FLine = {};
+        FLine = FreshLine();
         FX = 0;
     }
 
     raster::Font& FFont;
     const LayoutOptions& FOptions;
     std::vector<LaidLine>& FOut;
+    std::vector<LaidLine>& FSpare;
     LaidLine FLine;
     int FX = 0;
 };
@@ -145,13 +170,25 @@ private:
 std::vector<LaidLine> LayoutText(std::u32string_view text, raster::Font& font,
                                  const LayoutOptions& options) {
     std::vector<LaidLine> lines;
+    LayoutText(text, font, options, lines);
+    return lines;
+}
+
+void LayoutText(std::u32string_view text, raster::Font& font, const LayoutOptions& options,
+                std::vector<LaidLine>& lines) {
+    // Text is laid out at every paint of a caption, so the working storage is kept per thread.
+    thread_local std::vector<Marked> chars;
+    thread_local std::vector<LaidLine> spare;
+    for (LaidLine& line : lines)
+        spare.push_back(std::move(line));
+    lines.clear();
     if (text.empty())
-        return lines;
-    std::vector<Marked> chars = ApplyPrefixes(text, options.Prefix);
-    LineBuilder builder(font, options, lines);
+        return;
+    ApplyPrefixes(text, options.Prefix, chars);
+    LineBuilder builder(font, options, lines, spare);
     if (options.SingleLine) {
         builder.Paragraph(chars, 0, chars.size());
-        return lines;
+        return;
     }
     std::size_t start = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -165,7 +202,6 @@ std::vector<LaidLine> LayoutText(std::u32string_view text, raster::Font& font,
     }
     if (start < chars.size() || lines.empty())
         builder.Paragraph(chars, start, chars.size());
-    return lines;
 }
 
 } // namespace win

@@ -13,6 +13,8 @@ namespace win {
 // The characters of a UTF-8 text of `bytes` bytes; a character cut off at the end is left out,
 // so a byte count never splits a character.
 std::u32string DecodeText(const char* text, std::size_t bytes);
+// The same into `out`, whose storage is reused.
+void DecodeText(const char* text, std::size_t bytes, std::u32string& out);
 
 struct LaidGlyph {
     char32_t Code = 0;
@@ -39,6 +41,10 @@ struct LayoutOptions {
 // the very end of the text does not start another line; an empty text gives no line at all.
 std::vector<LaidLine> LayoutText(std::u32string_view text, raster::Font& font,
                                  const LayoutOptions& options);
+// The same into `lines`: what they held before is replaced, and the storage of their glyphs is
+// reused, so laying out text of the same size again allocates nothing.
+void LayoutText(std::u32string_view text, raster::Font& font, const LayoutOptions& options,
+                std::vector<LaidLine>& lines);
 
 // Whether the glyph of `c` is drawn at all.
 inline bool IsDrawn(char32_t c) {
