@@ -244,3 +244,38 @@ TEST_F(DslabelTest, ReadsItsShadowFromAFormFile) {
 }
 
 } // namespace
+
+namespace {
+
+// The shadowed label always breaks at word boundaries, whatever WordWrap says: a caption wider
+// than the label puts its second word on the second line, shadow and all.
+TEST_F(DslabelTest, BreaksAtWordsAlsoWithWordWrapOff) {
+    FLabel->SetWordWrap(false);
+    FLabel->SetAlignment(taLeftJustify);
+    FLabel->SetCaption("IIII IIII"); // 63 pixels in a 40-wide label
+    FLabel->Shadow()->SetOffset(0);
+    win::PumpPending();
+    EXPECT_EQ(LabelPixel(0, 0), ColorToRGB(Ink));
+    EXPECT_EQ(LabelPixel(0, 15), ColorToRGB(Ink)) << "the second word is not on the second line";
+    EXPECT_EQ(LabelPixel(30, 5), ColorToRGB(Face)) << "the line was not broken";
+}
+
+// Sized to its caption, the label cuts off the shadow where it falls outside: a down-right
+// shadow of 3 loses its last 3 columns and rows.
+TEST_F(DslabelTest, AnAutoSizedLabelClipsItsShadow) {
+    FLabel->SetAlignment(taLeftJustify);
+    FLabel->SetCaption("I");
+    FLabel->Shadow()->SetDirection(tdDownRight);
+    FLabel->Shadow()->SetOffset(3);
+    FLabel->SetAutoSize(true);
+    ASSERT_EQ(FLabel->Width(), 7);
+    ASSERT_EQ(FLabel->Height(), 15);
+    win::PumpPending();
+    // Inside: the copy at (3, 3) shows right of and below the caption's box.
+    EXPECT_EQ(LabelPixel(6, 14), ColorToRGB(ShadowInk));
+    // Just outside the label the form's colour shows, not the rest of the shadow.
+    EXPECT_EQ(LabelPixel(7, 14), ColorToRGB(clSilver));
+    EXPECT_EQ(LabelPixel(6, 15), ColorToRGB(clSilver));
+}
+
+} // namespace

@@ -283,3 +283,52 @@ TEST_F(MarqueeTest, AFreshPanelWritesItsBevelWidthAndDirection) {
 }
 
 } // namespace
+
+namespace {
+
+// What is fixed at activation stays for the run: font, colour and justification changes show
+// only at the next run; a hidden panel goes on ticking; a resized one keeps its bitmap and copy
+// size, while the end of an upward run follows the new client height.
+TEST_F(MarqueeTest, ChangesDuringARunWaitForTheNextRunExceptTheEnd) {
+    AddLines(10);
+    FMarquee->Activate();
+    TBitmap* bitmap = FMarquee->TextBitmap();
+    TColor before = bitmap->Canvas()->Pixels(60, 73);
+    FMarquee->Font()->SetColor(clRed);
+    FMarquee->SetColor(clWhite);
+    FMarquee->SetJustify(tjLeft);
+    Tick(5);
+    EXPECT_EQ(FMarquee->TextBitmap(), bitmap);
+    EXPECT_EQ(bitmap->Canvas()->Pixels(60, 73), before);
+
+    FMarquee->SetVisible(false);
+    Tick(5);
+    EXPECT_EQ(FMarquee->ScrollPos(), 20) << "a hidden panel stopped ticking";
+
+    FMarquee->SetVisible(true);
+    FMarquee->SetHeight(50); // client height 50: the end comes at position > 150 + 48
+    TSmallRect inner = FMarquee->InnerRect();
+    EXPECT_EQ(inner.Bottom, 67) << "the copy size changed with the panel";
+    Tick(90); // position 200, the first beyond 150 + 50 - 2
+    EXPECT_EQ(FDone, 0);
+    Tick();
+    EXPECT_EQ(FDone, 1);
+}
+
+TEST_F(MarqueeTest, AnAmpersandUnderlinesTheNextCharacterAndIsNotDrawn) {
+    FMarquee->SetJustify(tjLeft);
+    FMarquee->Items()->Add("&W");
+    FMarquee->Items()->Add("W");
+    FMarquee->Activate();
+    TCanvas* canvas = FMarquee->TextBitmap()->Canvas();
+    const TColor ink = ColorToRGB(clBlue), face = ColorToRGB(clBtnFace);
+    // Both lines start with the W at the left inner edge; only the first is underlined, one row
+    // below its baseline (row 12 of the line).
+    EXPECT_EQ(canvas->Pixels(3, 73), ink);
+    EXPECT_EQ(canvas->Pixels(3, 88), ink);
+    EXPECT_EQ(canvas->Pixels(4, 73 + 13), ink);
+    EXPECT_EQ(canvas->Pixels(4, 88 + 13), face);
+    EXPECT_EQ(canvas->Pixels(10, 73), face) << "the ampersand was drawn";
+}
+
+} // namespace
