@@ -97,9 +97,10 @@ void TCustomLabel::FontChanged() {
 }
 
 void TCustomLabel::DoDrawText(TRect& rect, WORD flags) {
-    std::string text = DrawnCaption(Caption());
-    if ((flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&")))
-        text = " "; // an empty label keeps the height of a line
+    std::string drawn = DrawnCaption(Caption());
+    // An empty label keeps the height of a line.
+    bool blank = (flags & DT_CALCRECT) && (drawn.empty() || (FShowAccelChar && drawn == "&"));
+    const std::string& text = blank ? std::string(" ") : drawn;
     if (!FShowAccelChar)
         flags |= DT_NOPREFIX;
     TCanvas* canvas = Canvas();
