@@ -233,16 +233,15 @@ void Moved(const display::InputEvent& e) {
 
 // An enabled, shown window that the disabled one owns: what a click on the owner activates.
 Window* EnabledOwned(const Window& owner) {
-    for (HWND t : TopLevelsTopFirst()) {
-        Window* w = LookUp(t);
-        if (!w || w == &owner || !(w->Style & WS_VISIBLE) || !CanBeActivated(*w))
-            continue;
+    return FindTopLevelTopFirst([&owner](const Window& w) {
+        if (&w == &owner || !(w.Style & WS_VISIBLE) || !CanBeActivated(w))
+            return false;
         // Owners are made before what they own, so the chain ends.
-        for (Window* o = LookUp(w->Owner); o; o = LookUp(o->Owner))
+        for (Window* o = LookUp(w.Owner); o; o = LookUp(o->Owner))
             if (o == &owner)
-                return w;
-    }
-    return nullptr;
+                return true;
+        return false;
+    });
 }
 
 } // namespace

@@ -158,14 +158,12 @@ bool NeedsPaint(const Window& w) {
 }
 
 Window* FindWindowToPaint(HWND filter) {
-    for (HWND t : TopLevelsTopFirst()) {
-        Window* top = LookUp(t);
-        if (!top)
-            continue;
-        if (Window* found = FindInTree(*top, filter))
-            return found;
-    }
-    return nullptr;
+    Window* found = nullptr;
+    FindTopLevelTopFirst([&](Window& top) {
+        found = FindInTree(top, filter);
+        return found != nullptr;
+    });
+    return found;
 }
 
 void PaintNow(Window& w) {
@@ -235,9 +233,9 @@ void PresentDamage() {
     if (!u)
         return;
     CollectDamage();
-    std::vector<HWND> tops = u->TopLevels;
-    for (HWND t : tops) {
-        Window* w = LookUp(t);
+    // By index: safe should presenting ever change the list, and no copy of it.
+    for (std::size_t i = 0; i < u->TopLevels.size(); ++i) {
+        Window* w = LookUp(u->TopLevels[i]);
         if (!w || w->Damage.IsEmpty())
             continue;
         raster::Rect dirty = w->Damage;

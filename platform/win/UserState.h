@@ -134,6 +134,14 @@ bool IsShown(const Window& w);    // visible itself and every ancestor
 bool TakesInput(const Window& w); // enabled itself and every ancestor
 // Top-level windows ordered for hit-testing: top first, in the backend's layers.
 std::vector<HWND> TopLevelsTopFirst();
+// The backend layer of a top-level window, higher in front: 0 ordinary, 1 topmost, 2 menus and
+// hints.
+int LayerOf(const Window& w);
+constexpr int TopLayer = 2;
+// The first top-level window in TopLevelsTopFirst's order for which `test(window)` holds, or
+// nullptr; walks the list in place (for the searches made at every message), so `test` must not
+// create, destroy or reorder top-level windows.
+template <typename Test> Window* FindTopLevelTopFirst(Test test);
 // Moves a top-level window to the top of its siblings (on the display too).
 void RaiseTopLevel(Window& w);
 display::SurfaceKind KindOf(DWORD style, DWORD exStyle, bool hasOwner);
@@ -208,5 +216,14 @@ std::optional<MSG> TakeTimer(HWND filter, UINT filterMin, UINT filterMax, bool r
 std::optional<display::Millis> EarliestDeadline();
 void KillWindowTimers(HWND hwnd);
 void KillAllTimers();
+
+template <typename Test> Window* FindTopLevelTopFirst(Test test) {
+    const std::vector<HWND>& list = User().TopLevels; // bottom to top
+    for (int layer = TopLayer; layer >= 0; --layer)
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (Window* w = LookUp(*it); w && LayerOf(*w) == layer && test(*w))
+                return w;
+    return nullptr;
+}
 
 } // namespace win

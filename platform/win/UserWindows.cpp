@@ -191,11 +191,11 @@ display::SurfaceKind KindOf(DWORD style, DWORD exStyle, bool hasOwner) {
     return display::SurfaceKind::Normal;
 }
 
-static int LayerOf(const Window& w) {
+int LayerOf(const Window& w) {
     switch (KindOf(w.Style, w.ExStyle, w.Owner != nullptr)) {
     case display::SurfaceKind::PopupMenu:
     case display::SurfaceKind::Hint:
-        return 2;
+        return TopLayer;
     case display::SurfaceKind::Topmost:
         return 1;
     default:
@@ -661,22 +661,20 @@ HWND ChildWindowFromPointEx(HWND parent, POINT client, UINT flags) {
 HWND WindowFromPoint(POINT screen) {
     if (!UserIfRunning())
         return nullptr;
-    for (HWND t : TopLevelsTopFirst()) {
-        Window* top = LookUp(t);
-        if (!top || !(top->Style & WS_VISIBLE) ||
-            !top->Rect.Contains(raster::Point{screen.x, screen.y}))
-            continue;
-        HWND found = t;
-        for (;;) {
-            POINT p = screen;
-            ScreenToClient(found, &p);
-            HWND next = ChildWindowFromPointEx(found, p, CWP_SKIPINVISIBLE);
-            if (!next || next == found)
-                return found;
-            found = next;
-        }
+    const Window* hit = FindTopLevelTopFirst([screen](const Window& top) {
+        return (top.Style & WS_VISIBLE) && top.Rect.Contains(raster::Point{screen.x, screen.y});
+    });
+    if (!hit)
+        return nullptr;
+    HWND found = hit->Handle;
+    for (;;) {
+        POINT p = screen;
+        ScreenToClient(found, &p);
+        HWND next = ChildWindowFromPointEx(found, p, CWP_SKIPINVISIBLE);
+        if (!next || next == found)
+            return found;
+        found = next;
     }
-    return nullptr;
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
