@@ -31,9 +31,10 @@ public:
     friend bool operator==(const Region& a, const Region& b);
 
 private:
-    // Clip regions of windows are mostly one rectangle or a few, so those live inside the object
-    // and copying such a region costs no allocation; more go to FSpill.
-    static constexpr std::size_t InlineRects = 6;
+    // Clip and update regions are mostly one rectangle or a few, and a window with its controls
+    // cut out is a dozen or so; those live inside the object, so copying them costs no
+    // allocation. More go to FSpill.
+    static constexpr std::size_t InlineRects = 16;
 
     Rect* Data() { return FCount <= InlineRects ? FInline.data() : FSpill.data(); }
     // Replaces the rectangles with `rects` (already canonical; must not alias this region).

@@ -7,7 +7,7 @@ namespace win {
 HDC CreateSurfaceDC(raster::Surface* surface, raster::Point origin, const raster::Region& clip) {
     if (!surface)
         return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
+    auto dc = NewDc();
     dc->Kind = DcKind::Surface;
     dc->WindowSurface = surface;
     dc->BaseOrigin = origin;

@@ -110,6 +110,36 @@ DeviceContext* FindDc(HDC hdc) {
     return t ? t->Contexts.Find(hdc) : nullptr;
 }
 
+namespace {
+
+constexpr std::size_t KeptContexts = 8; // more than are ever open at once in a paint
+
+std::vector<std::unique_ptr<DeviceContext>>& FreeContexts() {
+    static std::vector<std::unique_ptr<DeviceContext>> kept;
+    return kept;
+}
+
+void KeepForReuse(std::unique_ptr<DeviceContext> dc) {
+    auto& kept = FreeContexts();
+    if (kept.size() < KeptContexts)
+        kept.push_back(std::move(dc));
+}
+
+} // namespace
+
+std::unique_ptr<DeviceContext> NewDc() {
+    auto& kept = FreeContexts();
+    if (kept.empty())
+        return std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> dc = std::move(kept.back());
+    kept.pop_back();
+    std::vector<DcState> saved = std::move(dc->Saved);
+    saved.clear();
+    *dc = DeviceContext{};
+    dc->Saved = std::move(saved);
+    return dc;
+}
+
 HDC AddDc(std::unique_ptr<DeviceContext> dc) {
     GdiTables* t = Gdi();
     if (!t || !HeapCharge(HeapRecord::DeviceContext))
@@ -119,9 +149,11 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc) {
 
 bool RemoveDc(HDC hdc) {
     GdiTables* t = Gdi();
-    if (!t || !t->Contexts.Remove(hdc))
+    std::unique_ptr<DeviceContext> dc = t ? t->Contexts.Take(hdc) : nullptr;
+    if (!dc)
         return false;
     HeapRelease(HeapRecord::DeviceContext);
+    KeepForReuse(std::move(dc));
     return true;
 }
 
@@ -174,7 +206,7 @@ HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
     for (std::size_t i = 0; i < n; ++i)
         if (std::toupper(static_cast<unsigned char>(driver[i])) != display[i])
             return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
+    auto dc = win::NewDc();
     dc->Kind = DcKind::Display;
     dc->State = win::InitialDcState();
     return win::AddDc(std::move(dc));
@@ -186,7 +218,7 @@ HDC CreateCompatibleDC(HDC hdc) {
         return nullptr;
     if (!win::Gdi())
         return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
+    auto dc = win::NewDc();
     dc->Kind = DcKind::Memory;
     dc->State = win::InitialDcState();
     dc->State.Bitmap = win::DefaultBitmap();

@@ -70,6 +70,9 @@ raster::Rect AreaAt(raster::Point at, std::int64_t width, std::int64_t height);
 
 // The context, or nullptr for a null, stale or foreign handle.
 DeviceContext* FindDc(HDC hdc);
+// A context in its initial state (not yet added). Contexts come and go at every paint, so the
+// ones removed before are reused, with the storage their saved states had.
+std::unique_ptr<DeviceContext> NewDc();
 // Adds a context, charging its heap record; NULL when the heap is full.
 HDC AddDc(std::unique_ptr<DeviceContext> dc);
 bool RemoveDc(HDC hdc);

@@ -33,15 +33,19 @@ public:
 
     // Releases the object; false when the handle is not valid.
     bool Remove(Handle h) {
-        Object* o = Find(h);
-        if (!o)
-            return false;
+        return Take(h) != nullptr; // the object is destroyed after its slot is already free
+    }
+
+    // Frees the handle's slot and hands its object to the caller; nullptr for an invalid handle.
+    std::unique_ptr<Object> Take(Handle h) {
+        if (!Find(h))
+            return nullptr;
         std::size_t slot = (reinterpret_cast<std::uintptr_t>(h) & 0xFFFF) - 1;
         std::unique_ptr<Object> gone = std::move(FSlots[slot].Object);
         FSlots[slot].Generation = (FSlots[slot].Generation + 1) & 0xFFFF;
         if (FSlots[slot].Generation == 0)
             FSlots[slot].Generation = 1;
-        return true; // `gone` is destroyed after the slot is already free
+        return gone;
     }
 
     // Every live handle, oldest slot first.

@@ -292,6 +292,37 @@ TEST_F(DeviceContexts, AFreshMemoryContextHoldsAOnePixelBitmap) {
     DeleteDC(dc);
 }
 
+// Freed contexts are reused: a new one must not inherit anything of one deleted before it.
+TEST_F(DeviceContexts, ANewContextStartsFreshAfterOthersWereDeleted) {
+    for (int round = 0; round < 3; ++round) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0)) << round;
+        EXPECT_EQ(GetBkMode(dc), OPAQUE) << round;
+        POINT origin{-1, -1};
+        GetViewportOrgEx(dc, &origin);
+        EXPECT_EQ(origin.x, 0) << round;
+        RECT box;
+        GetClipBox(dc, &box);
+        EXPECT_EQ(box, (RECT{0, 0, 1, 1})) << "the one-pixel bitmap, unclipped";
+        EXPECT_FALSE(RestoreDC(dc, -1)) << "nothing saved";
+        EXPECT_EQ(GetPixel(dc, 1, 0), CLR_INVALID) << "no bitmap of an earlier context";
+
+        HBITMAP bmp = CreateCompatibleBitmap(dc, 8, 8);
+        HGDIOBJ stock = SelectObject(dc, bmp);
+        SetTextColor(dc, RGB(9, 9, 9));
+        SetBkMode(dc, TRANSPARENT);
+        SetViewportOrgEx(dc, 4, 4, nullptr);
+        SaveDC(dc);
+        IntersectClipRect(dc, 0, 0, 1, 1);
+        SaveDC(dc);
+        EXPECT_TRUE(DeleteDC(dc));
+        EXPECT_FALSE(DeleteDC(dc)) << "the old handle is stale even when its object is reused";
+        EXPECT_FALSE(DeleteObject(stock));
+        EXPECT_TRUE(DeleteObject(bmp)) << "selected in no context any more";
+    }
+}
+
 TEST_F(DeviceContexts, FocusRectangleInvertsEveryOtherPixelOfItsFrame) {
     MemoryCanvas canvas(8, 6, RGB(0, 0, 0));
     RECT r{1, 1, 7, 5};

@@ -115,22 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {Op::Intersect, {0, 5, 15, 22}},
                  {Op::Subtract, {10, 0, 11, 22}},
                  {Op::Add, {-2, 18, 3, 23}}}},
-        // More rectangles than a region holds without the heap, then few again, then many.
+        // More rectangles than a region holds without the heap (a comb cut in two: 26), then
+        // few again, then many, then none.
         SetCase{"ManyPiecesAndBack",
-                {{Op::Add, {0, 0, 2, 2}},
-                 {Op::Add, {3, 3, 5, 5}},
-                 {Op::Add, {6, 6, 8, 8}},
-                 {Op::Add, {9, 9, 11, 11}},
-                 {Op::Add, {12, 12, 14, 14}},
-                 {Op::Add, {15, 15, 17, 17}},
-                 {Op::Add, {18, 18, 20, 20}},
-                 {Op::Add, {21, 21, 23, 23}},
-                 {Op::Subtract, {4, 4, 20, 20}},
-                 {Op::Add, {0, 10, 22, 11}},
-                 {Op::Intersect, {1, 1, 22, 22}},
-                 {Op::Subtract, {0, 0, 23, 15}},
-                 {Op::Add, {0, 0, 23, 1}},
-                 {Op::Subtract, {0, 0, 24, 24}}}}),
+                {{Op::Add, {0, 0, 23, 23}},
+                 {Op::Subtract, {1, 2, 2, 20}},
+                 {Op::Subtract, {3, 2, 4, 20}},
+                 {Op::Subtract, {5, 2, 6, 20}},
+                 {Op::Subtract, {7, 2, 8, 20}},
+                 {Op::Subtract, {9, 2, 10, 20}},
+                 {Op::Subtract, {11, 2, 12, 20}},
+                 {Op::Subtract, {13, 2, 14, 20}},
+                 {Op::Subtract, {15, 2, 16, 20}},
+                 {Op::Subtract, {17, 2, 18, 20}},
+                 {Op::Subtract, {19, 2, 20, 20}},
+                 {Op::Subtract, {21, 2, 22, 20}},
+                 {Op::Subtract, {0, 10, 23, 11}},
+                 {Op::Intersect, {0, 0, 8, 23}},
+                 {Op::Add, {8, 0, 23, 23}},
+                 {Op::Subtract, {0, 10, 23, 11}},
+                 {Op::Add, {0, 0, 23, 23}},
+                 {Op::Subtract, {-1, -1, 24, 24}}}}),
     [](const testing::TestParamInfo<SetCase>& info) { return info.param.Name; });
 
 TEST(Region, SameSetComparesEqualWhateverTheOrderOfBuilding) {
@@ -194,7 +199,7 @@ Region Staircase(int steps, int dx = 0) {
 }
 
 TEST(Region, ManyRectanglesSurviveCopiesOffsetsAndShrinking) {
-    for (int steps : {1, 5, 6, 7, 12}) {
+    for (int steps : {1, 15, 16, 17, 24}) {
         SCOPED_TRACE(steps);
         const Region many = Staircase(steps);
         ASSERT_EQ(many.Rects().size(), size_t(steps));
@@ -219,8 +224,8 @@ TEST(Region, ManyRectanglesSurviveCopiesOffsetsAndShrinking) {
         EXPECT_EQ(moved, many);
     }
     // Equal counts, different rectangles; a prefix is not equal either.
-    EXPECT_NE(Staircase(7), Staircase(7, 1));
-    EXPECT_NE(Staircase(7), Staircase(6));
+    EXPECT_NE(Staircase(17), Staircase(17, 1));
+    EXPECT_NE(Staircase(17), Staircase(16));
 }
 
 TEST(Region, EmptyRegionHasEmptyBounds) {
