@@ -381,27 +381,40 @@ void TWinControl::PaintControls(HDC dc) {
     RECT clip;
     if (GetClipBox(dc, &clip) == NULLREGION)
         return;
-    // A copy: a paint handler may hide or move controls.
-    std::vector<TControl*> controls = FControls;
-    for (TControl* c : controls) {
-        if (dynamic_cast<TWinControl*>(c) || !c->Visible() ||
-            std::find(FControls.begin(), FControls.end(), c) == FControls.end())
-            continue;
-        TRect r = c->BoundsRect(), common;
-        if (!IntersectRect(&common, &r, &clip))
-            continue;
-        int saved = SaveDC(dc);
-        OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
-        IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
-        TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
-        try {
-            c->Dispatch(paint);
-        } catch (...) {
+    // A copy, as a paint handler may hide or move controls: a kept list that needs no new memory
+    // at every paint, or a fresh one when a paint handler makes this control paint again.
+    std::vector<TControl*> nested;
+    bool outermost = !FPaintingControls;
+    std::vector<TControl*>& controls = outermost ? FPaintList : nested;
+    controls.assign(FControls.begin(), FControls.end());
+    FPaintingControls = true;
+    try {
+        for (TControl* c : controls) {
+            if (dynamic_cast<TWinControl*>(c) || !c->Visible() ||
+                std::find(FControls.begin(), FControls.end(), c) == FControls.end())
+                continue;
+            TRect r = c->BoundsRect(), common;
+            if (!IntersectRect(&common, &r, &clip))
+                continue;
+            int saved = SaveDC(dc);
+            OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
+            IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+            TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+            try {
+                c->Dispatch(paint);
+            } catch (...) {
+                RestoreDC(dc, saved);
+                throw;
+            }
             RestoreDC(dc, saved);
-            throw;
         }
-        RestoreDC(dc, saved);
+    } catch (...) {
+        if (outermost)
+            FPaintingControls = false;
+        throw;
     }
+    if (outermost)
+        FPaintingControls = false;
 }
 
 void TWinControl::WMPaint(TMessage& message) {

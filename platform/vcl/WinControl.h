@@ -127,6 +127,8 @@ private:
 
     TControl* FMouseControl = nullptr; // the control a held button was pressed on
     bool FClickPending = false;        // the left button went down once, not as a double click
+    std::vector<TControl*> FPaintList; // PaintControls' copy of the controls, kept for its memory
+    bool FPaintingControls = false;
 };
 
 // Calls the application's exception handler for an exception that left a handler (it is the
