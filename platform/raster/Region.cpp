@@ -109,6 +109,23 @@ Region::Region(const Rect& r) {
     }
 }
 
+Region::Region(Region&& other) noexcept
+    : FInline(other.FInline), FSpill(std::move(other.FSpill)), FCount(other.FCount) {
+    other.FSpill.clear();
+    other.FCount = 0;
+}
+
+Region& Region::operator=(Region&& other) noexcept {
+    if (this != &other) {
+        FInline = other.FInline;
+        FSpill.swap(other.FSpill); // the other keeps this one's storage, emptied below
+        FCount = other.FCount;
+        other.FSpill.clear();
+        other.FCount = 0;
+    }
+    return *this;
+}
+
 std::span<const Rect> Region::Rects() const {
     return {FCount <= InlineRects ? FInline.data() : FSpill.data(), FCount};
 }

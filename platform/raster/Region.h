@@ -13,6 +13,12 @@ class Region {
 public:
     Region() = default;
     explicit Region(const Rect& r);
+    Region(const Region&) = default;
+    Region& operator=(const Region&) = default;
+    // A region moved from is empty (and may be used again).
+    Region(Region&& other) noexcept;
+    Region& operator=(Region&& other) noexcept;
+    ~Region() = default;
 
     bool IsEmpty() const { return FCount == 0; }
     std::span<const Rect> Rects() const;

@@ -210,6 +210,17 @@ TEST(Region, ManyRectanglesSurviveCopiesOffsetsAndShrinking) {
         EXPECT_EQ(assigned, many);
         Region moved = std::move(copy);
         EXPECT_EQ(moved, many);
+        // What was moved from is empty and works as a region again.
+        EXPECT_TRUE(copy.IsEmpty());
+        EXPECT_TRUE(copy.Rects().empty());
+        copy.Add(Rect{0, 0, 2, 2});
+        EXPECT_EQ(copy, Region(Rect{0, 0, 2, 2}));
+        Region target = many;
+        target = std::move(assigned);
+        EXPECT_EQ(target, many);
+        EXPECT_TRUE(assigned.IsEmpty());
+        assigned.Add(many);
+        EXPECT_EQ(assigned, many);
 
         moved.Offset(5, 0);
         EXPECT_EQ(moved, Staircase(steps, 5));
