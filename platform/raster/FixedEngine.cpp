@@ -10,14 +10,14 @@ namespace {
 
 class FixedFont final : public Font {
 public:
-    explicit FixedFont(const FixedFaceSpec& spec) : FBox(MakeBox(spec)), FBlank(FBox) {
-        FMetrics.Ascent = spec.Ascent;
-        FMetrics.Descent = spec.Descent;
-        FMetrics.Height = spec.Ascent + spec.Descent;
-        FMetrics.InternalLeading = spec.InternalLeading;
-        FMetrics.ExternalLeading = spec.ExternalLeading;
-        FMetrics.AveCharWidth = spec.Advance;
-        FMetrics.MaxCharWidth = spec.Advance;
+    explicit FixedFont(const FixedFaceSpec& face) : FBox(MakeBox(face)), FBlank(FBox) {
+        FMetrics.Ascent = face.Ascent;
+        FMetrics.Descent = face.Descent;
+        FMetrics.Height = face.Ascent + face.Descent;
+        FMetrics.InternalLeading = face.InternalLeading;
+        FMetrics.ExternalLeading = face.ExternalLeading;
+        FMetrics.AveCharWidth = face.Advance;
+        FMetrics.MaxCharWidth = face.Advance;
         FBlank.Width = 0;
         FBlank.Height = 0;
         FBlank.Bits.clear();
@@ -29,13 +29,13 @@ public:
     std::string FamilyName() const override { return "Fixed"; }
 
 private:
-    static Glyph MakeBox(const FixedFaceSpec& spec) {
+    static Glyph MakeBox(const FixedFaceSpec& face) {
         Glyph g;
-        g.Width = std::max(0, spec.Advance - 1);
-        g.Height = std::max(0, spec.Ascent);
+        g.Width = std::max(0, face.Advance - 1);
+        g.Height = std::max(0, face.Ascent);
         g.BearingX = 0;
         g.BearingY = g.Height;
-        g.Advance = spec.Advance;
+        g.Advance = face.Advance;
         g.Bits.assign(static_cast<std::size_t>(g.Width) * g.Height, 1);
         return g;
     }
@@ -47,7 +47,7 @@ private:
 
 class FixedEngine final : public FontEngine {
 public:
-    explicit FixedEngine(const FixedFaceSpec& spec) : FFont(std::make_shared<FixedFont>(spec)) {}
+    explicit FixedEngine(const FixedFaceSpec& face) : FFont(std::make_shared<FixedFont>(face)) {}
     // One font serves every request: its fixed metrics hold whatever face, height, weight
     // or slant is asked for.
     std::shared_ptr<Font> Open(const FontRequest&) override { return FFont; }
@@ -58,12 +58,12 @@ private:
 
 } // namespace
 
-std::shared_ptr<Font> CreateFixedFont(const FixedFaceSpec& spec) {
-    return std::make_shared<FixedFont>(spec);
+std::shared_ptr<Font> CreateFixedFont(const FixedFaceSpec& face) {
+    return std::make_shared<FixedFont>(face);
 }
 
-std::unique_ptr<FontEngine> CreateFixedEngine(FixedFaceSpec spec) {
-    return std::make_unique<FixedEngine>(spec);
+std::unique_ptr<FontEngine> CreateFixedEngine(FixedFaceSpec face) {
+    return std::make_unique<FixedEngine>(face);
 }
 
 } // namespace raster

@@ -4,6 +4,6 @@
 
 namespace raster {
 
-std::shared_ptr<Font> CreateFixedFont(const FixedFaceSpec& spec);
+std::shared_ptr<Font> CreateFixedFont(const FixedFaceSpec& face);
 
 } // namespace raster

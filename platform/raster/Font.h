@@ -76,7 +76,7 @@ struct FixedFaceSpec {
     int ExternalLeading = 0;
     int Advance = 7;
 };
-std::unique_ptr<FontEngine> CreateFixedEngine(FixedFaceSpec spec = {});
+std::unique_ptr<FontEngine> CreateFixedEngine(FixedFaceSpec face = {});
 
 // UTF-8 helpers shared by the layers above.
 std::u32string DecodeUtf8(std::string_view s);

@@ -7,7 +7,7 @@ void UserShutdown(); // destroys every window, timer and menu still alive
 // Frees every menu still alive (and its heap records); UserShutdown calls it, as menus are USER
 // objects kept by the menu code.
 void MenuShutdown();
-void GdiStartup();   // stock objects
-void GdiShutdown();  // frees every GDI object and device context still alive
+void GdiStartup();  // stock objects
+void GdiShutdown(); // frees every GDI object and device context still alive
 
 } // namespace win

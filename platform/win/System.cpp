@@ -45,11 +45,21 @@ void Shutdown() {
     TheSystem.reset();
 }
 
-bool IsRunning() { return TheSystem != nullptr; }
+bool IsRunning() {
+    return TheSystem != nullptr;
+}
 
-display::Backend& Backend() { return *Current().Config.Backend; }
-host::Machine& Machine() { return *Current().Config.Machine; }
-raster::FontEngine& Fonts() { return *Current().Config.Fonts; }
-int TimerSlots() { return Current().Config.TimerSlots; }
+display::Backend& Backend() {
+    return *Current().Config.Backend;
+}
+host::Machine& Machine() {
+    return *Current().Config.Machine;
+}
+raster::FontEngine& Fonts() {
+    return *Current().Config.Fonts;
+}
+int TimerSlots() {
+    return Current().Config.TimerSlots;
+}
 
 } // namespace win

@@ -59,18 +59,32 @@ using LPRECT = RECT*;
 constexpr COLORREF RGB(int r, int g, int b) {
     return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
 }
-constexpr int GetRValue(COLORREF c) { return c & 0xFF; }
-constexpr int GetGValue(COLORREF c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(COLORREF c) { return (c >> 16) & 0xFF; }
+constexpr int GetRValue(COLORREF c) {
+    return c & 0xFF;
+}
+constexpr int GetGValue(COLORREF c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int GetBValue(COLORREF c) {
+    return (c >> 16) & 0xFF;
+}
 
-constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t v) {
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v) {
+    return WORD((v >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return LPARAM(DWORD(WORD(lo)) | (DWORD(WORD(hi)) << 16));
 }
 // Signed coordinates packed in an LPARAM.
-constexpr int GET_X_LPARAM(LPARAM l) { return std::int16_t(LOWORD(std::uintptr_t(l))); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return std::int16_t(HIWORD(std::uintptr_t(l))); }
+constexpr int GET_X_LPARAM(LPARAM l) {
+    return std::int16_t(LOWORD(std::uintptr_t(l)));
+}
+constexpr int GET_Y_LPARAM(LPARAM l) {
+    return std::int16_t(HIWORD(std::uintptr_t(l)));
+}
 
 // ---------------------------------------------------------------------------------------------
 // KERNEL
@@ -229,8 +243,8 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
-BOOL ShowWindow(HWND hwnd, int cmd); // the previous visibility
-BOOL IsWindowVisible(HWND hwnd);     // visible itself and all its ancestors
+BOOL ShowWindow(HWND hwnd, int cmd);       // the previous visibility
+BOOL IsWindowVisible(HWND hwnd);           // visible itself and all its ancestors
 BOOL EnableWindow(HWND hwnd, BOOL enable); // TRUE if it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
 
@@ -301,8 +315,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value); // the previous
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_MOVE = 0x0003; // lParam: client top-left in parent client coordinates
-constexpr UINT WM_SIZE = 0x0005; // lParam: client width, height
+constexpr UINT WM_MOVE = 0x0003;     // lParam: client top-left in parent client coordinates
+constexpr UINT WM_SIZE = 0x0005;     // lParam: client width, height
 constexpr UINT WM_ACTIVATE = 0x0006; // wParam: WA_INACTIVE / WA_ACTIVE / WA_CLICKACTIVE
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
@@ -330,13 +344,13 @@ constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_NCRBUTTONUP = 0x00A5;
 constexpr UINT WM_KEYDOWN = 0x0100; // wParam: virtual key
 constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;    // wParam: character code (Unicode)
+constexpr UINT WM_CHAR = 0x0102;       // wParam: character code (Unicode)
 constexpr UINT WM_SYSKEYDOWN = 0x0104; // keys with Alt held, and F10
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_COMMAND = 0x0111; // wParam: command id (menus)
 constexpr UINT WM_SYSCOMMAND = 0x0112;
-constexpr UINT WM_TIMER = 0x0113;   // wParam: timer id; lParam: TIMERPROC or 0
+constexpr UINT WM_TIMER = 0x0113; // wParam: timer id; lParam: TIMERPROC or 0
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_ENTERIDLE = 0x0121;

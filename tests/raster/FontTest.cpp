@@ -171,36 +171,36 @@ TEST(FreeTypeFontsWithoutFaces, FallBackToTheBuiltInFace) {
 }
 
 TEST(FixedEngine, MetricsAreExactlyTheGivenOnes) {
-    const std::vector<FixedFaceSpec> specs = {
+    const std::vector<FixedFaceSpec> faces = {
         {12, 3, 0, 0, 7}, {10, 2, 2, 1, 6}, {1, 0, 0, 0, 1}, {20, 5, 4, 3, 12}};
-    for (const FixedFaceSpec& spec : specs) {
-        auto engine = CreateFixedEngine(spec);
+    for (const FixedFaceSpec& face : faces) {
+        auto engine = CreateFixedEngine(face);
         // Whatever is asked for, the face is the same.
         for (const FontRequest& request :
              {FontRequest{"System", -13, 400, false}, FontRequest{"Arial", 40, 700, true}}) {
             auto font = engine->Open(request);
             const FontMetrics& m = font->Metrics();
-            EXPECT_EQ(m.Ascent, spec.Ascent);
-            EXPECT_EQ(m.Descent, spec.Descent);
-            EXPECT_EQ(m.Height, spec.Ascent + spec.Descent);
-            EXPECT_EQ(m.InternalLeading, spec.InternalLeading);
-            EXPECT_EQ(m.ExternalLeading, spec.ExternalLeading);
-            EXPECT_EQ(m.AveCharWidth, spec.Advance);
-            EXPECT_EQ(m.MaxCharWidth, spec.Advance);
+            EXPECT_EQ(m.Ascent, face.Ascent);
+            EXPECT_EQ(m.Descent, face.Descent);
+            EXPECT_EQ(m.Height, face.Ascent + face.Descent);
+            EXPECT_EQ(m.InternalLeading, face.InternalLeading);
+            EXPECT_EQ(m.ExternalLeading, face.ExternalLeading);
+            EXPECT_EQ(m.AveCharWidth, face.Advance);
+            EXPECT_EQ(m.MaxCharWidth, face.Advance);
 
             const Glyph& box = font->GlyphFor(U'\u00e4');
-            EXPECT_EQ(box.Width, spec.Advance - 1);
-            EXPECT_EQ(box.Height, spec.Ascent);
+            EXPECT_EQ(box.Width, face.Advance - 1);
+            EXPECT_EQ(box.Height, face.Ascent);
             EXPECT_EQ(box.BearingX, 0);
-            EXPECT_EQ(box.BearingY, spec.Ascent);
-            EXPECT_EQ(box.Advance, spec.Advance);
+            EXPECT_EQ(box.BearingY, face.Ascent);
+            EXPECT_EQ(box.Advance, face.Advance);
             EXPECT_EQ(box.Bits, std::vector<std::uint8_t>(box.Bits.size(), 1));
             EXPECT_EQ(box.Bits.size(), size_t(box.Width) * box.Height);
 
             const Glyph& space = font->GlyphFor(U' ');
-            EXPECT_EQ(space.Advance, spec.Advance);
+            EXPECT_EQ(space.Advance, face.Advance);
             EXPECT_EQ(Ink(*font, U" "), 0);
-            EXPECT_EQ(font->TextWidth(U"ab c"), 4 * spec.Advance);
+            EXPECT_EQ(font->TextWidth(U"ab c"), 4 * face.Advance);
         }
     }
 }
