@@ -25,10 +25,10 @@ enum class SurfaceKind {
 
 struct SurfaceParams {
     SurfaceKind Kind = SurfaceKind::Normal;
-    raster::Rect Bounds;      // outer rectangle in screen coordinates
-    SurfaceId Owner = 0;      // for dialogs: the window they belong to
-    std::string Title;        // window name
-    std::string IconTitle;    // the application title (task entry, icon name)
+    raster::Rect Bounds;   // outer rectangle in screen coordinates
+    SurfaceId Owner = 0;   // for dialogs: the window they belong to
+    std::string Title;     // window name
+    std::string IconTitle; // the application title (task entry, icon name)
 };
 
 enum class Button { Left = 1, Middle = 2, Right = 3 };
@@ -48,13 +48,13 @@ struct InputEvent {
         MouseMove,
         ButtonDown,
         ButtonUp,
-        KeyDown,   // Key holds the platform's virtual key code (VK_ESCAPE = 27, ...)
+        KeyDown, // Key holds the platform's virtual key code (VK_ESCAPE = 27, ...)
         KeyUp,
-        Activate,  // the surface became the active window (the program now owns the active window)
-        Deactivate,// the surface lost activation
-        Close,     // the window manager asked to close the surface
-        Moved,     // the surface was moved by the window manager: Screen holds its new top-left
-        Expose,    // the backend lost pixels of the surface and has already re-presented them
+        Activate,   // the surface became the active window (the program now owns the active window)
+        Deactivate, // the surface lost activation
+        Close,      // the window manager asked to close the surface
+        Moved,      // the surface was moved by the window manager: Screen holds its new top-left
+        Expose,     // the backend lost pixels of the surface and has already re-presented them
         ConnectionLost,
     };
     Type EventType = Type::MouseMove;
@@ -64,7 +64,7 @@ struct InputEvent {
     Button MouseButton = Button::Left;
     unsigned Key = 0;
     unsigned Modifiers = 0;
-    std::string Text;       // UTF-8 text of a key press, if any
+    std::string Text; // UTF-8 text of a key press, if any
 };
 
 class Backend {
@@ -81,11 +81,13 @@ public:
     virtual void RaiseSurface(SurfaceId id) = 0;
     // Give the surface the keyboard focus / activation.
     virtual void ActivateSurface(SurfaceId id) = 0;
-    // The surface that is active, if it is one of ours; 0 when another program owns the active window.
+    // The surface that is active, if it is one of ours; 0 when another program owns the active
+    // window.
     virtual SurfaceId ActiveSurface() const = 0;
 
     // Shows the pixels of `dirty` (surface coordinates) from the window's retained surface.
-    virtual void Present(SurfaceId id, const raster::Surface& pixels, const raster::Rect& dirty) = 0;
+    virtual void Present(SurfaceId id, const raster::Surface& pixels,
+                         const raster::Rect& dirty) = 0;
 
     // Let the window manager move the surface with the pointer (caption drag), if it can;
     // returns false when the caller must move the window itself.
