@@ -165,15 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (measuring && (r.right != r.left || r.bottom != r.top))
             Fail("an empty text measures an extent", flags, given, origin);
     }
-    // An empty text still takes DT_TABSTOP's tab width for flags (reported to the owner of
-    // DrawText); VANTREL_FUZZ_STRICT=1 counts it as a failure all the same.
-    static const bool strict = std::getenv("VANTREL_FUZZ_STRICT") != nullptr;
-    const bool knownFault = !strict && length == 0 && (flags.Format & DT_TABSTOP) &&
-                            (flags.Format & DT_CALCRECT) && r.left == given.left &&
-                            r.top == given.top && r.right == r.left && r.bottom == r.top;
-    if (!measuring && !knownFault &&
-        (r.left != given.left || r.top != given.top || r.right != given.right ||
-         r.bottom != given.bottom))
+    if (!measuring && (r.left != given.left || r.top != given.top || r.right != given.right ||
+                       r.bottom != given.bottom))
         Fail("drawing changes the rectangle", flags, given, origin);
     if (measuring &&
         (r.left != given.left || r.top != given.top || r.right < r.left || r.bottom < r.top))

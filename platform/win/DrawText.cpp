@@ -33,19 +33,20 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* r, UINT format) {
     if (!dc || !r || !text)
         return 0;
     std::size_t bytes = count < 0 ? std::strlen(text) : std::size_t(count);
+    // With DT_TABSTOP the high byte holds the characters per tab stop instead of flags; it is
+    // taken off first, so that a tab width of 4 (the bit of DT_CALCRECT) is no measuring.
+    int tabChars = 8;
+    if (format & DT_TABSTOP) {
+        int given = int((format >> 8) & 0xFF);
+        tabChars = given > 0 ? given : 8;
+        format &= ~UINT(0xFF00);
+    }
     if (bytes == 0) {
         if (format & DT_CALCRECT) {
             r->right = r->left;
             r->bottom = r->top;
         }
         return 0;
-    }
-    // With DT_TABSTOP the high byte holds the characters per tab stop instead of flags.
-    int tabChars = 8;
-    if (format & DT_TABSTOP) {
-        int given = int((format >> 8) & 0xFF);
-        tabChars = given > 0 ? given : 8;
-        format &= ~UINT(0xFF00);
     }
     win::GdiObject* f = win::SelectedFont(*dc);
     if (!f)

@@ -208,6 +208,11 @@ TEST_F(Text, EmptyTextDrawsNothingAndMeasuresNothing) {
         EXPECT_EQ(CountColour(Back), 0);
         EXPECT_EQ(d, (RECT{10, 20, 100, 90})) << "drawing leaves the rectangle";
     }
+    // A tab width of 4 sits in the bit of DT_CALCRECT: drawing an empty text so leaves the
+    // rectangle alone.
+    RECT tabbed{10, 20, 100, 90};
+    EXPECT_EQ(DrawText(Canvas->Dc, "", 0, &tabbed, DT_EXPANDTABS | DT_TABSTOP | (4 << 8)), 0);
+    EXPECT_EQ(tabbed, (RECT{10, 20, 100, 90}));
     RECT r{0, 0, 10, 10};
     EXPECT_EQ(DrawText(Canvas->Dc, nullptr, 3, &r, 0), 0);
     EXPECT_EQ(DrawText(Canvas->Dc, "abc", 3, nullptr, 0), 0);
