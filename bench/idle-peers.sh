@@ -6,11 +6,13 @@
 # multiple of ours. Prints a table; asserts nothing.
 #   bench/idle-peers.sh [seconds]      (default 60)
 # Environment: WARMUP (seconds, default 5), STARTS (starts timed per program, default 5),
-# BUILD_DIR (the Release build, default build-idle-peers).
+# BUILD_DIR (the Release build, default build-idle-peers), REPORT (1, the default: the system
+# report scrolls once through our window at the start of the measured time; 0: a quiet window).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 warmup=${WARMUP:-5}
+report=${REPORT:-1}
 starts=${STARTS:-5}
 build=${BUILD_DIR:-$root/build-idle-peers}
 
@@ -235,6 +237,17 @@ sleep "$warmup"
 declare -A cpu0
 t0=$(date +%s.%N)
 for i in "${!names[@]}"; do cpu0[$i]=$(cpu_ns "${pids[$i]}"); done
+if [ "$report" = 1 ] && command -v xdotool >/dev/null; then
+  # As a user would: a right click on our window, then the menu entry's access key.
+  window=$(xdotool search --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
+  if [ -n "$window" ]; then
+    xdotool mousemove --window "$window" 40 70 click 3
+    sleep 0.3
+    xdotool key s
+  else
+    report=0
+  fi
+fi
 sleep "$seconds"
 t1=$(date +%s.%N)
 declare -A per_minute private peak
@@ -250,7 +263,7 @@ echo "Machine: $(uname -srm); $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) 
   "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \
   "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Xvfb 1024x768x24, no window manager; first frame: median of $starts starts;" \
-  "idle: ${seconds} s after a ${warmup} s warm-up, all four side by side"
+  "idle: ${seconds} s after a ${warmup} s warm-up, all four side by side$([ "$report" = 1 ] && echo ", the report scrolling once in ours")"
 echo
 printf '| %-9s | %16s | %18s | %15s | %14s | %14s |\n' program "first frame (ms)" \
   "CPU to frame (ms)" "CPU/min (ms)" "private (KiB)" "peak RSS (KiB)"
