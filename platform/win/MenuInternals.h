@@ -21,6 +21,9 @@ const std::vector<MenuItemData>* FindMenuItems(HMENU menu);
 
 // The face of menus and dialogs: the platform's proportional sans-serif. The caller deletes it.
 HFONT CreateUiFont();
+// The end of a menu's or message box's modal loop: its window (if still there) gives up the mouse
+// and goes, and its font is deleted.
+void CloseModalWindow(HWND window, HFONT font);
 
 // Closes the pop-up menu being tracked, without a command; false when none is open. Modal
 // windows call it before they take the input.

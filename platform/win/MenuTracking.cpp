@@ -441,12 +441,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     {
         ScopeExit teardown([&] {
             Current = nullptr;
-            if (IsWindow(t.Window)) {
-                if (GetCapture() == t.Window)
-                    ReleaseCapture();
-                DestroyWindow(t.Window);
-            }
-            DeleteObject(t.Font);
+            CloseModalWindow(t.Window, t.Font);
         });
         MSG msg;
         while (!t.Done) {

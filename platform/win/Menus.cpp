@@ -50,6 +50,15 @@ HFONT CreateUiFont() {
     return CreateFontIndirect(&lf);
 }
 
+void CloseModalWindow(HWND window, HFONT font) {
+    if (IsWindow(window)) {
+        if (GetCapture() == window)
+            ReleaseCapture();
+        DestroyWindow(window);
+    }
+    DeleteObject(font);
+}
+
 MenuLabel SplitMenuText(const std::string& text) {
     auto tab = text.find('\t');
     if (tab == std::string::npos)

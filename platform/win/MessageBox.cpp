@@ -498,12 +498,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             for (auto it = disabled.rbegin(); it != disabled.rend(); ++it)
                 if (IsWindow(*it))
                     EnableWindow(*it, TRUE);
-            if (IsWindow(b.Window)) {
-                if (GetCapture() == b.Window)
-                    ReleaseCapture();
-                DestroyWindow(b.Window);
-            }
-            DeleteObject(b.Font);
+            CloseModalWindow(b.Window, b.Font);
         });
         MSG msg;
         while (!b.Done) {
