@@ -37,10 +37,7 @@ const bool Registered = [] {
 
 // The caption as the platform's 256-character buffer holds it: at most 255 characters.
 std::string Buffered(const std::string& caption) {
-    std::u32string characters = raster::DecodeUtf8(caption);
-    if (characters.size() <= 255)
-        return caption;
-    return raster::EncodeUtf8(std::u32string_view(characters).substr(0, 255));
+    return std::string(raster::Utf8Prefix(caption, 255));
 }
 
 } // namespace

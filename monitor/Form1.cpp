@@ -102,14 +102,6 @@ void TForm1::Timer1Timer(TObject*) {
     Panel6->SetCaption(IntToStr(change));
 }
 
-// The first `limit` characters of a text (UTF-8), or all of it.
-static std::string FirstCharacters(const std::string& text, std::size_t limit) {
-    std::u32string characters = raster::DecodeUtf8(text);
-    if (characters.size() <= limit)
-        return text;
-    return raster::EncodeUtf8(std::u32string_view(characters).substr(0, limit));
-}
-
 void TForm1::System1Click(TObject*) {
     Marquee1->SetVisible(true);
     // The panel paints itself idle once now, which hands its font to its canvas for measuring.
@@ -128,11 +120,11 @@ void TForm1::System1Click(TObject*) {
     items->Add("[Farben]");
     items->Add(IntToStr(GetDeviceCaps(display, SIZEPALETTE)));
     items->Add("[WindowsVerzeichnis]");
-    items->Add(FirstCharacters(windowsDirectory, 32));
+    items->Add(std::string(raster::Utf8Prefix(windowsDirectory, 32)));
     items->Add("[WinSystemverzeichnis]");
-    items->Add(FirstCharacters(systemDirectory, 32));
+    items->Add(std::string(raster::Utf8Prefix(systemDirectory, 32)));
     items->Add("[Prozessor Typ]");
-    items->Add(FirstCharacters(ProcessorName(WindowsFlags), 40));
+    items->Add(std::string(raster::Utf8Prefix(ProcessorName(WindowsFlags), 40)));
     DeleteDC(display);
 
     Marquee1->Activate();

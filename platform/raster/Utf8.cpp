@@ -97,4 +97,23 @@ std::string EncodeUtf8(std::u32string_view s) {
     return out;
 }
 
+std::string_view Utf8Prefix(std::string_view s, std::size_t characters) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (count == characters)
+            return s.substr(0, i);
+        unsigned char lead = static_cast<unsigned char>(s[i]);
+        std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // A character is its lead byte and the continuation bytes that follow it.
+        std::size_t end = i + 1;
+        while (end < s.size() && end < i + length &&
+               (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            ++end;
+        i = end;
+        ++count;
+    }
+    return s;
+}
+
 } // namespace raster

@@ -1,5 +1,6 @@
 #include "platform/vcl/Label.h"
 
+#include "platform/raster/Font.h"
 #include "platform/vcl/TypeInfo.h"
 
 namespace {
@@ -9,15 +10,7 @@ namespace {
 constexpr std::size_t MaxCaptionCharacters = 255;
 
 std::string DrawnCaption(const std::string& caption) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if ((static_cast<unsigned char>(caption[i]) & 0xC0) == 0x80)
-            continue; // a continuation byte
-        if (characters == MaxCaptionCharacters)
-            return caption.substr(0, i);
-        ++characters;
-    }
-    return caption;
+    return std::string(raster::Utf8Prefix(caption, MaxCaptionCharacters));
 }
 
 } // namespace

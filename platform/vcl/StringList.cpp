@@ -1,25 +1,10 @@
 #include "platform/vcl/StringList.h"
 
+#include "platform/raster/Font.h"
 #include "platform/vcl/Exceptions.h"
 
 std::string_view TStringList::CutLine(std::string_view line) {
-    std::size_t chars = 0;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (chars == MaxLineLength)
-            return line.substr(0, i);
-        unsigned char lead = static_cast<unsigned char>(line[i]);
-        std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        // A character is its lead byte and the continuation bytes that follow it; a byte
-        // outside any sequence counts as a character of its own.
-        std::size_t end = i + 1;
-        while (end < line.size() && end < i + length &&
-               (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-            ++end;
-        i = end;
-        ++chars;
-    }
-    return line;
+    return raster::Utf8Prefix(line, MaxLineLength);
 }
 
 void TStringList::CheckIndex(int index, int limit) const {
