@@ -1,10 +1,13 @@
 #include "platform/host/LinuxMachine.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -50,20 +53,29 @@ std::optional<std::int64_t> ParseKilobytes(std::string_view rest) {
     return value;
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+// The whole of an open file from its start, or nothing when it cannot be read or is far too large.
+// A read that returns less than asked for ends it: an ordinary file has nothing more then, and a
+// proc file would be made anew for every further read.
+std::optional<std::string> ReadFromStart(int fd) {
     std::string text;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = pread(fd, buffer, sizeof buffer, off_t(text.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        text.append(buffer, std::size_t(n));
         if (text.size() > MaxMeminfoBytes)
             return std::nullopt;
+        if (std::size_t(n) < sizeof buffer)
+            return text;
     }
-    if (in.bad())
-        return std::nullopt;
-    return text;
+}
+
+bool IsProcFile(int fd) {
+    struct statfs fs {};
+    return fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -137,8 +149,34 @@ std::int64_t SysinfoFreeBytes() {
 LinuxMachine::LinuxMachine(std::string meminfoPath, FreeBytesReader fallback)
     : FMeminfoPath(std::move(meminfoPath)), FFallback(std::move(fallback)) {}
 
+LinuxMachine::~LinuxMachine() {
+    if (FKeptFd >= 0)
+        close(FKeptFd);
+}
+
+// /proc/meminfo is made afresh at every read from its start, so it is read through one descriptor
+// kept open: opening and closing it cost more than the reading itself, twice every sampling tick.
+// Any other file is opened for each reading, so that a file replaced or removed meanwhile is seen.
+std::optional<std::string> LinuxMachine::ReadMeminfo() {
+    if (FKeptFd >= 0) {
+        if (std::optional<std::string> text = ReadFromStart(FKeptFd))
+            return text;
+        close(FKeptFd);
+        FKeptFd = -1;
+    }
+    int fd = open(FMeminfoPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> text = ReadFromStart(fd);
+    if (text && IsProcFile(fd))
+        FKeptFd = fd;
+    else
+        close(fd);
+    return text;
+}
+
 std::int64_t LinuxMachine::FreeMemoryBytes() {
-    if (std::optional<std::string> text = ReadSmallFile(FMeminfoPath)) {
+    if (std::optional<std::string> text = ReadMeminfo()) {
         if (std::optional<std::int64_t> bytes = ParseMeminfoFreeBytes(*text))
             return *bytes;
     }

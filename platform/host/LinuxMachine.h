@@ -27,14 +27,20 @@ public:
     // `fallback` is asked whenever `meminfoPath` cannot be read or parsed.
     explicit LinuxMachine(std::string meminfoPath = "/proc/meminfo",
                           FreeBytesReader fallback = SysinfoFreeBytes);
+    ~LinuxMachine() override;
+    LinuxMachine(const LinuxMachine&) = delete;
+    LinuxMachine& operator=(const LinuxMachine&) = delete;
 
     std::int64_t FreeMemoryBytes() override;
     std::string WindowsDirectory() override;
     std::string SystemDirectory() override;
 
 private:
+    std::optional<std::string> ReadMeminfo();
+
     std::string FMeminfoPath;
     FreeBytesReader FFallback;
+    int FKeptFd = -1; // the open proc file, once it has been read once
 };
 
 // The folder of the shared library (or program) that holds `address`, resolved to a real

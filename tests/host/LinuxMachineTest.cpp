@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +111,36 @@ TEST(LinuxMachine, MissingOrUnreadableFileFallsBack) {
     host::LinuxMachine directory(std::filesystem::temp_directory_path().string(),
                                  [] { return FallbackBytes; });
     EXPECT_EQ(directory.FreeMemoryBytes(), FallbackBytes);
+}
+
+TEST(LinuxMachine, FifoFallsBackWithoutWaitingForAWriter) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("vantrel-host-fifo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "meminfo").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    host::LinuxMachine machine(path, [] { return FallbackBytes; });
+    EXPECT_EQ(machine.FreeMemoryBytes(), FallbackBytes);
+    std::filesystem::remove_all(dir);
+}
+
+std::size_t OpenDescriptors() {
+    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                     std::filesystem::directory_iterator{}));
+}
+
+// The proc file is read through one descriptor for the machine's life, closed with it.
+TEST(LinuxMachine, ProcFileKeepsOneDescriptor) {
+    if (!std::filesystem::exists("/proc/meminfo"))
+        GTEST_SKIP() << "no /proc/meminfo";
+    std::size_t before = OpenDescriptors();
+    {
+        host::LinuxMachine machine("/proc/meminfo", [] { return std::int64_t{0}; });
+        for (int i = 0; i < 5; ++i)
+            EXPECT_GT(machine.FreeMemoryBytes(), 0);
+        EXPECT_EQ(OpenDescriptors(), before + 1);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(LinuxMachine, NegativeFallbackIsClampedToZero) {
