@@ -285,6 +285,14 @@ public:
 
     std::vector<InputEvent> Wait(std::optional<Millis> deadline) override {
         std::vector<InputEvent> out;
+        // A look without waiting asks the connection at most once a millisecond: the messages of
+        // one timer tick look some ten times, and each look costs two reads from the socket
+        // (XFlush reads as well). Input cannot be missed by it: a real wait drains, and so sends
+        // what is buffered and reads what came, before it sleeps.
+        if (deadline && *deadline <= Now() && !Lost() &&
+            std::chrono::steady_clock::now() - FLastRead < std::chrono::milliseconds(1) &&
+            XEventsQueued(Dpy(), QueuedAlready) == 0)
+            return out;
         for (;;) {
             Drain(out);
             if (!out.empty())
@@ -465,6 +473,7 @@ private:
             ReportLost(out);
             return;
         }
+        FLastRead = std::chrono::steady_clock::now();
         while (XPending(Dpy()) > 0 && !Lost()) {
             XEvent e;
             XNextEvent(Dpy(), &e);
@@ -667,6 +676,7 @@ private:
     std::unique_ptr<X11Connection> FConnection;
     X11Presenter FPresenter;
     std::chrono::steady_clock::time_point FStart;
+    std::chrono::steady_clock::time_point FLastRead; // when Drain last asked the connection
     std::vector<X11Surface> FSurfaces;
     SurfaceId FLastId = 0;
     SurfaceId FActive = 0;
