@@ -4,6 +4,7 @@
 #include "platform/vcl/TypeInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -295,19 +296,18 @@ void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& data) {
         (rle && topDown))
         BadBitmap();
 
-    std::vector<std::uint32_t> palette;
+    // Indices beyond the file's colours show black.
+    std::array<std::uint32_t, 256> palette{};
     if (paletted) {
         std::uint32_t count = colours ? colours : (1u << bits);
         if (count > 256)
             BadBitmap();
         std::size_t at = FileHeaderSize + headerSize;
         for (std::uint32_t i = 0; i < count; ++i, at += 4)
-            palette.push_back((std::uint32_t(in.U8(at + 2)) << 16) |
-                              (std::uint32_t(in.U8(at + 1)) << 8) | in.U8(at));
+            palette[i] = (std::uint32_t(in.U8(at + 2)) << 16) |
+                         (std::uint32_t(in.U8(at + 1)) << 8) | in.U8(at);
     }
-    auto colourOf = [&](std::uint32_t index) {
-        return index < palette.size() ? palette[index] : 0u;
-    };
+    auto colourOf = [&](std::uint32_t index) { return palette[index & 0xFF]; };
 
     std::size_t w = std::size_t(width), h = std::size_t(height);
     std::size_t stride = ((w * std::size_t(bits) + 31) / 32) * 4;
@@ -321,26 +321,27 @@ void TBitmap::LoadFromBytes(const std::vector<std::uint8_t>& data) {
         for (std::size_t row = 0; row < h; ++row) {
             const std::uint8_t* line = data.data() + offset + row * stride;
             std::uint32_t* out = pixels.data() + (topDown ? row : h - 1 - row) * w;
-            for (std::size_t x = 0; x < w; ++x) {
-                switch (bits) {
-                case 1:
-                    out[x] = colourOf((line[x / 8] >> (7 - x % 8)) & 1);
-                    break;
-                case 4:
-                    out[x] = colourOf((line[x / 2] >> (x % 2 ? 0 : 4)) & 15);
-                    break;
-                case 8:
-                    out[x] = colourOf(line[x]);
-                    break;
-                case 24:
-                    out[x] = (std::uint32_t(line[x * 3 + 2]) << 16) |
-                             (std::uint32_t(line[x * 3 + 1]) << 8) | line[x * 3];
-                    break;
-                default:
-                    out[x] = (std::uint32_t(line[x * 4 + 2]) << 16) |
-                             (std::uint32_t(line[x * 4 + 1]) << 8) | line[x * 4];
-                    break;
-                }
+            // One loop per depth: the picture of the info window is decoded at every start.
+            switch (bits) {
+            case 1:
+                for (std::size_t x = 0; x < w; ++x)
+                    out[x] = palette[(line[x / 8] >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                for (std::size_t x = 0; x < w; ++x)
+                    out[x] = palette[(line[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+                break;
+            case 8:
+                for (std::size_t x = 0; x < w; ++x)
+                    out[x] = palette[line[x]];
+                break;
+            default: {
+                std::size_t step = std::size_t(bits / 8);
+                for (std::size_t x = 0; x < w; ++x, line += step)
+                    out[x] =
+                        (std::uint32_t(line[2]) << 16) | (std::uint32_t(line[1]) << 8) | line[0];
+                break;
+            }
             }
         }
     }

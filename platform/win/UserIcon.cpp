@@ -44,16 +44,17 @@ raster::Surface IconFromPicture(const raster::Surface& picture, int size) {
         for (int x = 0; x < size; ++x) {
             int x0 = left + x * side / size;
             int x1 = std::max(left + (x + 1) * side / size, x0 + 1);
-            long r = 0, g = 0, b = 0, n = 0;
-            for (int py = y0; py < y1; ++py)
+            long r = 0, g = 0, b = 0;
+            for (int py = y0; py < y1; ++py) {
+                const raster::Pixel* row = picture.Row(py);
                 for (int px = x0; px < x1; ++px) {
-                    raster::Pixel p = picture.At(px, py);
-                    r += (p >> 16) & 0xFF;
-                    g += (p >> 8) & 0xFF;
-                    b += p & 0xFF;
-                    ++n;
+                    r += (row[px] >> 16) & 0xFF;
+                    g += (row[px] >> 8) & 0xFF;
+                    b += row[px] & 0xFF;
                 }
-            icon.Set(x, y, raster::MakePixel(int(r / n), int(g / n), int(b / n)));
+            }
+            long n = long(y1 - y0) * (x1 - x0);
+            icon.Row(y)[x] = raster::MakePixel(int(r / n), int(g / n), int(b / n));
         }
     }
     return icon;
