@@ -224,11 +224,11 @@ template <typename F>
 void DecodeRle(const TByteReader& in, std::size_t at, int width, int height, int bits, F colourOf,
                std::vector<std::uint32_t>& pixels) {
     int x = 0, row = 0;
-    auto put = [&](std::uint32_t index) {
-        if (x < width && row < height)
-            pixels[std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(x)] =
-                colourOf(index);
-        ++x;
+    // The pixels of the current row from x on, and how many of them are inside the picture.
+    auto span = [&](int wanted, int& room) {
+        room = std::max(0, std::min(wanted, width - x));
+        return pixels.data() + std::size_t(height - 1 - row) * std::size_t(width) +
+               std::size_t(std::min(x, width));
     };
     auto nibble = [bits](std::uint8_t byte, int i) -> std::uint32_t {
         return bits == 8 ? byte : (i % 2 == 0 ? byte >> 4 : byte & 15);
@@ -236,9 +236,13 @@ void DecodeRle(const TByteReader& in, std::size_t at, int width, int height, int
     while (row < height) {
         std::uint8_t count = in.U8(at), value = in.U8(at + 1);
         at += 2;
-        if (count > 0) {
-            for (int i = 0; i < count && x < width; ++i)
-                put(nibble(value, i));
+        if (count > 0) { // a run of one colour, or of two alternating ones
+            std::uint32_t colours[2] = {colourOf(nibble(value, 0)), colourOf(nibble(value, 1))};
+            int room = 0;
+            std::uint32_t* out = span(count, room);
+            for (int i = 0; i < room; ++i)
+                out[i] = colours[i % 2];
+            x += room;
         } else if (value == 0) { // end of line
             x = 0;
             ++row;
@@ -250,8 +254,11 @@ void DecodeRle(const TByteReader& in, std::size_t at, int width, int height, int
             at += 2;
         } else { // absolute run of `value` pixels, padded to a word
             std::size_t bytes = bits == 8 ? value : (std::size_t(value) + 1) / 2;
-            for (int i = 0; i < value; ++i)
-                put(nibble(in.U8(at + std::size_t(bits == 8 ? i : i / 2)), i));
+            int room = 0;
+            std::uint32_t* out = span(value, room);
+            for (int i = 0; i < room; ++i)
+                out[i] = colourOf(nibble(in.U8(at + std::size_t(bits == 8 ? i : i / 2)), i));
+            x += value;
             at += (bytes + 1) & ~std::size_t(1);
         }
     }

@@ -254,6 +254,52 @@ TEST_F(GraphicsTest, ReadsFourBitBitmapFilesStoredEachWay) {
     }
 }
 
+// The test picture's header with other run-length codes.
+std::vector<std::uint8_t> Rle4FileWith(const std::vector<std::uint8_t>& codes) {
+    std::vector<std::uint8_t> file = FourBitFile(Coding::Rle4);
+    file.resize(14 + 40 + 16 * 4);
+    file.insert(file.end(), codes.begin(), codes.end());
+    Put32(file, 34, std::uint32_t(codes.size()));
+    Put32(file, 2, std::uint32_t(file.size()));
+    return file;
+}
+
+TEST_F(GraphicsTest, RunsPastTheRightEdgeAreCutAndSkippedPixelsStayBlack) {
+    struct Case {
+        const char* What;
+        std::vector<std::uint8_t> Codes;
+        std::uint8_t Top[3], Bottom[3]; // palette indices; 0xFF: black, left untouched
+    } cases[] = {
+        {"repeated pair longer than the row", {5, 0x12, 0, 0, 3, 0x45, 0, 1}, {4, 5, 4}, {1, 2, 1}},
+        {"delta, then a run cut at the edge",
+         {0, 2, 2, 0, 4, 0x33, 0, 0, 0, 1},
+         {0xFF, 0xFF, 0xFF},
+         {0xFF, 0xFF, 3}},
+        {"absolute run starting past the edge",
+         {3, 0x11, 0, 4, 0x67, 0x89, 0, 0, 2, 0x22, 0, 1},
+         {2, 2, 0xFF},
+         {1, 1, 1}},
+        {"absolute run crossing the edge",
+         {1, 0x50, 0, 4, 0x67, 0x89, 0, 0, 0, 1},
+         {0xFF, 0xFF, 0xFF},
+         {5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPicture picture;
+        picture.LoadFromBytes(Rle4FileWith(c.Codes));
+        TBitmap* bitmap = picture.Bitmap();
+        ASSERT_EQ(bitmap->Width(), PictureWidth);
+        for (int x = 0; x < PictureWidth; ++x) {
+            auto expected = [](std::uint8_t i) {
+                return i == 0xFF ? RGB(0, 0, 0) : PaletteColour(i);
+            };
+            EXPECT_EQ(COLORREF(bitmap->Canvas()->Pixels(x, 0)), expected(c.Top[x])) << x;
+            EXPECT_EQ(COLORREF(bitmap->Canvas()->Pixels(x, 1)), expected(c.Bottom[x])) << x;
+        }
+    }
+}
+
 TEST_F(GraphicsTest, BadBitmapFilesAreRefusedAndThePictureKept) {
     struct Case {
         const char* What;
