@@ -2,6 +2,7 @@
 // per pixel, so text is as crisp as the platform's bitmap fonts.
 #include "platform/raster/FixedFont.h"
 #include "platform/raster/Font.h"
+#include "platform/raster/FontFileStream.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -247,7 +248,7 @@ private:
 
     std::shared_ptr<Font> TryOpen(const FaceFile& file, int height) {
         FT_Face face = nullptr;
-        if (FT_New_Face(FLibrary.get(), file.Path.c_str(), file.Index, &face) != 0)
+        if (OpenFaceFile(FLibrary.get(), file.Path.c_str(), file.Index, &face) != 0)
             return nullptr;
         if (!FT_IS_SCALABLE(face)) {
             FT_Done_Face(face);

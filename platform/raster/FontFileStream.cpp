@@ -1,0 +1,71 @@
+#include "platform/raster/FontFileStream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace raster {
+namespace {
+
+struct FileStream {
+    FT_StreamRec Rec{};
+    int Fd = -1;
+};
+
+// FreeType's read callback: `count` bytes from `offset`, or with a count of 0 a seek, which
+// fails (non-zero) only past the end.
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                     unsigned long count) {
+    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
+    if (count == 0)
+        return offset > stream->size ? 1 : 0;
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t n = pread(file->Fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+// Called by FreeType when the face is done, and when opening it fails.
+void Close(FT_Stream stream) {
+    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
+    close(file->Fd);
+    delete file;
+}
+
+} // namespace
+
+FT_Error OpenFaceFile(FT_Library library, const char* path, FT_Long index, FT_Face* face) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FT_Err_Cannot_Open_Resource;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* file = new (std::nothrow) FileStream;
+    if (file == nullptr) {
+        close(fd);
+        return FT_Err_Out_Of_Memory;
+    }
+    file->Fd = fd;
+    file->Rec.size = static_cast<unsigned long>(info.st_size);
+    file->Rec.descriptor.pointer = file;
+    file->Rec.read = ReadAt;
+    file->Rec.close = Close;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &file->Rec;
+    // From here the face owns the stream: FreeType closes it, also when opening fails.
+    return FT_Open_Face(library, &args, index, face);
+}
+
+} // namespace raster

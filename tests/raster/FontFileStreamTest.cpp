@@ -1,0 +1,65 @@
+// Face files read through a descriptor: a usable face from a font file, and for anything else an
+// error with the descriptor closed again (FreeType hands the stream back on failure).
+#include "platform/raster/FontFileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::size_t OpenDescriptors() {
+    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                     std::filesystem::directory_iterator{}));
+}
+
+class FontFileStream : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(FT_Init_FreeType(&FLibrary), 0);
+        FDir = std::filesystem::temp_directory_path() /
+               ("vantrel-fontstream-" + std::to_string(getpid()));
+        std::filesystem::create_directories(FDir);
+    }
+    void TearDown() override {
+        FT_Done_FreeType(FLibrary);
+        std::filesystem::remove_all(FDir);
+    }
+
+    FT_Library FLibrary = nullptr;
+    std::filesystem::path FDir;
+};
+
+TEST_F(FontFileStream, FontFileGivesAFaceThatRendersAndClosesWithIt) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (access(path, R_OK) != 0)
+        GTEST_SKIP() << "no DejaVu Sans";
+    std::size_t before = OpenDescriptors();
+    FT_Face face = nullptr;
+    ASSERT_EQ(raster::OpenFaceFile(FLibrary, path, 0, &face), 0);
+    EXPECT_EQ(OpenDescriptors(), before + 1);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 13), 0);
+    ASSERT_EQ(FT_Load_Char(face, 'W', FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+    EXPECT_GT(face->glyph->bitmap.width, 5u);
+    EXPECT_GT(face->glyph->bitmap.rows, 5u);
+    FT_Done_Face(face);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(FontFileStream, AnythingElseFailsAndLeavesNoDescriptor) {
+    std::ofstream(FDir / "text.ttf") << "not a font at all\n";
+    std::ofstream(FDir / "empty.ttf");
+    std::filesystem::create_directories(FDir / "folder.ttf");
+    for (const char* name : {"text.ttf", "empty.ttf", "folder.ttf", "missing.ttf"}) {
+        SCOPED_TRACE(name);
+        std::size_t before = OpenDescriptors();
+        FT_Face face = nullptr;
+        EXPECT_NE(raster::OpenFaceFile(FLibrary, (FDir / name).c_str(), 0, &face), 0);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+}
+
+} // namespace
