@@ -3,8 +3,8 @@
 #include "platform/raster/FixedFont.h"
 #include "platform/raster/Font.h"
 #include "platform/raster/FontFileStream.h"
+#include "platform/raster/FontconfigLibrary.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -203,7 +203,7 @@ public:
 
     ~FreeTypeEngine() override {
         if (FConfig != nullptr)
-            FcConfigDestroy(FConfig);
+            FFc->FcConfigDestroy(FConfig);
     }
     FreeTypeEngine(const FreeTypeEngine&) = delete;
     FreeTypeEngine& operator=(const FreeTypeEngine&) = delete;
@@ -285,8 +285,8 @@ private:
     }
 
     FcConfig* Config() {
-        if (FConfig == nullptr)
-            FConfig = FcInitLoadConfigAndFonts();
+        if (FConfig == nullptr && (FFc = LoadFontconfig()) != nullptr)
+            FConfig = FFc->FcInitLoadConfigAndFonts();
         return FConfig;
     }
 
@@ -296,50 +296,52 @@ private:
         FcConfig* config = Config();
         if (config == nullptr)
             return files;
-        FcPattern* pattern = FcPatternCreate();
+        const FontconfigLibrary& fc = *FFc;
+        FcPattern* pattern = fc.FcPatternCreate();
         if (!family.empty())
-            FcPatternAddString(pattern, FC_FAMILY,
-                               reinterpret_cast<const FcChar8*>(family.c_str()));
+            fc.FcPatternAddString(pattern, FC_FAMILY,
+                                  reinterpret_cast<const FcChar8*>(family.c_str()));
         // After the asked-for family, so that an unknown name lands on the sans serif too.
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        fc.FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        fc.FcConfigSubstitute(config, pattern, FcMatchPattern);
+        fc.FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        FcFontSet* sorted = fc.FcFontSort(config, pattern, FcFalse, nullptr, &result);
         if (sorted != nullptr) {
             // A handful is plenty: the rest only matter if the best files are all unreadable,
             // and then any installed face will do.
             const int count = std::min(sorted->nfont, 8);
             for (int i = 0; i < count; ++i) {
-                FcPattern* match = FcFontRenderPrepare(config, pattern, sorted->fonts[i]);
+                FcPattern* match = fc.FcFontRenderPrepare(config, pattern, sorted->fonts[i]);
                 if (match == nullptr)
                     continue;
-                if (auto file = Describe(match, bold, italic))
+                if (auto file = Describe(fc, match, bold, italic))
                     files.push_back(*file);
-                FcPatternDestroy(match);
+                fc.FcPatternDestroy(match);
             }
-            FcFontSetDestroy(sorted);
+            fc.FcFontSetDestroy(sorted);
         }
-        FcPatternDestroy(pattern);
+        fc.FcPatternDestroy(pattern);
         return files;
     }
 
-    static std::optional<FaceFile> Describe(FcPattern* match, bool bold, bool italic) {
+    static std::optional<FaceFile> Describe(const FontconfigLibrary& fc, FcPattern* match,
+                                            bool bold, bool italic) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
+        if (fc.FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
             return std::nullopt;
         FaceFile file;
         file.Path = reinterpret_cast<const char*>(path);
         int index = 0;
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+        if (fc.FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
             file.Index = index;
         int weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         int slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        fc.FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         file.Embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
         file.Oblique = italic && slant == FC_SLANT_ROMAN;
         return file;
@@ -350,22 +352,24 @@ private:
         FcConfig* config = Config();
         if (config == nullptr)
             return files;
-        FcPattern* pattern = FcPatternCreate();
-        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-        FcFontSet* all = FcFontList(config, pattern, objects);
+        const FontconfigLibrary& fc = *FFc;
+        FcPattern* pattern = fc.FcPatternCreate();
+        FcObjectSet* objects = fc.FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+        FcFontSet* all = fc.FcFontList(config, pattern, objects);
         if (all != nullptr) {
             for (int i = 0; i < all->nfont; ++i)
-                if (auto file = Describe(all->fonts[i], false, false))
+                if (auto file = Describe(fc, all->fonts[i], false, false))
                     files.push_back(*file);
-            FcFontSetDestroy(all);
+            fc.FcFontSetDestroy(all);
         }
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
+        fc.FcObjectSetDestroy(objects);
+        fc.FcPatternDestroy(pattern);
         return files;
     }
 
     std::mutex FMutex;
     Library FLibrary;
+    const FontconfigLibrary* FFc = nullptr; // loaded with the first configuration
     FcConfig* FConfig = nullptr;
     // Fonts stay open for the engine's lifetime: a program asks for a handful of them, again and
     // again, and reopening would mean reading the face file each time.
