@@ -1,9 +1,7 @@
 // Vantrel: the program's entry. Command-line arguments are ignored.
+#include "app/ProgramIcon.h"
 #include "app/VantrelProgram.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/BinaryResources.h"
-#include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Exceptions.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/MessagePump.h"
 #include "platform/win/System.h"
@@ -11,20 +9,16 @@
 
 #include <cstdio>
 
+extern const char ProgramIconPixels[];
+
 namespace {
 
-// The window manager's icon for the program: the info window's picture, scaled down. A program
-// without it still runs, so a picture that cannot be read just leaves the windows without one.
+// The window manager's icon for the program, made from the info window's picture at build time.
 void SetProgramIcon() {
-    const std::vector<std::uint8_t>* bytes = FindBinaryResource("Vantrel.bmp");
-    if (!bytes)
-        return;
-    try {
-        TBitmap picture;
-        picture.LoadFromBytes(*bytes);
-        win::SetApplicationIcon(win::IconFromBitmap(picture.Handle(), 64));
-    } catch (const Exception&) {
-    }
+    const auto* pixels = reinterpret_cast<const unsigned char*>(ProgramIconPixels);
+    raster::Surface icon = ReadIconPixels(pixels, IconPixelsSize(pixels));
+    if (!icon.IsEmpty())
+        win::SetApplicationIcon(icon);
 }
 
 } // namespace

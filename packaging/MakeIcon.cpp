@@ -1,6 +1,8 @@
 // vantrel-make-icon PICTURE.bmp SIZE OUT.png: the program's icon as a PNG file for the desktop's
-// icon theme. It runs the same code that gives the running program its window icon, so the
-// installed icon and the one in the task bar are the same pixels.
+// icon theme; with OUT.argb instead, as raw pixels for the program to embed as its window icon
+// (ProgramIcon.h reads them). Both come from the same code, so the installed icon and the one in
+// the task bar are the same pixels.
+#include "app/ProgramIcon.h"
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Png.h"
@@ -31,7 +33,8 @@ int MakeIcon(const std::string& picturePath, int size, const std::string& outPat
         if (icon.IsEmpty()) {
             std::fprintf(stderr, "vantrel-make-icon: %s holds no picture\n", picturePath.c_str());
             code = 1;
-        } else if (!raster::WritePng(icon, outPath)) {
+        } else if (!(outPath.ends_with(".argb") ? WriteIconPixels(icon, outPath)
+                                                : raster::WritePng(icon, outPath))) {
             std::fprintf(stderr, "vantrel-make-icon: cannot write %s\n", outPath.c_str());
             code = 1;
         }

@@ -1,0 +1,19 @@
+#pragma once
+// The program's window icon, made from the info window's picture when the program is built (by
+// vantrel-make-icon, with the platform's own icon code) and embedded as raw pixels: decoding and
+// scaling the picture at every start was a fifth of the start-up's work.
+//
+// The format: width and height as little-endian 32-bit numbers, then width x height pixels as
+// little-endian 32-bit 0x00RRGGBB, top row first.
+#include "platform/raster/Surface.h"
+
+#include <cstddef>
+#include <string>
+
+// The size in bytes of the icon that starts at `data` (at least 8 bytes), from its header; 0 when
+// the header is not an icon's.
+std::size_t IconPixelsSize(const unsigned char* data);
+// The icon in `data`; an empty surface when the bytes are not such an icon.
+raster::Surface ReadIconPixels(const unsigned char* data, std::size_t size);
+// Writes `icon` to `path` in that format; false when it cannot be written.
+bool WriteIconPixels(const raster::Surface& icon, const std::string& path);
