@@ -501,6 +501,7 @@ private:
             if (e.type == PropertyNotify && (e.xproperty.atom == Atoms().NetSupportingWmCheck ||
                                              e.xproperty.atom == Atoms().NetSupported))
                 FConnection->RefreshWmSupport();
+            FConnection->NoteRootEvent(e);
             return;
         }
         X11Surface* s = FindWindow(e.xany.window);

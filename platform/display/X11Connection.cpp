@@ -113,6 +113,12 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     c->FHasRandr15 = XRRQueryExtension(c->FDisplay, &eventBase, &errorBase) &&
                      XRRQueryVersion(c->FDisplay, &major, &minor) &&
                      (major > 1 || (major == 1 && minor >= 5));
+    if (c->FHasRandr15) {
+        c->FRandrEventBase = eventBase;
+        XRRSelectInput(c->FDisplay, c->FRoot,
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                           RROutputChangeNotifyMask);
+    }
 
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -122,8 +128,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     c->FWakeRead = fds[0];
     c->FWakeWrite = fds[1];
 
-    // Root property changes tell of a window manager coming or going and of a new work area.
-    XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask);
+    // Root property changes tell of a window manager coming or going and of a new work area; a
+    // configure event of the root, of a new monitor layout.
+    XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask | StructureNotifyMask);
     c->RefreshWmSupport();
     return c;
 }
@@ -209,7 +216,29 @@ bool X11Connection::WmSupports(Atom atom) const {
            std::find(FWmSupported.begin(), FWmSupported.end(), atom) != FWmSupported.end();
 }
 
+void X11Connection::NoteRootEvent(XEvent& event) {
+    if (event.type == PropertyNotify) {
+        if (event.xproperty.atom == FAtoms.NetWorkArea ||
+            event.xproperty.atom == FAtoms.NetCurrentDesktop)
+            FWorkArea.reset();
+    } else if (event.type == ConfigureNotify) {
+        FPrimaryMonitor.reset();
+        FWorkArea.reset();
+    } else if (FHasRandr15 && event.type >= FRandrEventBase &&
+               event.type < FRandrEventBase + RRNumberEvents) {
+        XRRUpdateConfiguration(&event); // the screen's size as Xlib reports it
+        FPrimaryMonitor.reset();
+        FWorkArea.reset();
+    }
+}
+
 raster::Rect X11Connection::PrimaryMonitor() const {
+    if (!FPrimaryMonitor || FLost)
+        FPrimaryMonitor = AskPrimaryMonitor();
+    return *FPrimaryMonitor;
+}
+
+raster::Rect X11Connection::AskPrimaryMonitor() const {
     raster::Rect whole{0, 0, DisplayWidth(FDisplay, FScreen), DisplayHeight(FDisplay, FScreen)};
     if (FLost || !FHasRandr15)
         return whole;
@@ -233,6 +262,12 @@ raster::Rect X11Connection::PrimaryMonitor() const {
 }
 
 raster::Rect X11Connection::WorkArea() const {
+    if (!FWorkArea || FLost)
+        FWorkArea = AskWorkArea();
+    return *FWorkArea;
+}
+
+raster::Rect X11Connection::AskWorkArea() const {
     raster::Rect monitor = PrimaryMonitor();
     if (FLost)
         return monitor;

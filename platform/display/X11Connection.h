@@ -50,8 +50,13 @@ public:
     bool HasWindowManager() const { return FWmCheckWindow != None; }
     void RefreshWmSupport();
 
+    // Asked of the server once and kept until NoteRootEvent sees them change: the program asks
+    // for them several times while its first window is made.
     raster::Rect PrimaryMonitor() const;
     raster::Rect WorkArea() const;
+    // An event of the root window (or of the RandR extension): forgets the kept monitor and work
+    // area when they may have changed.
+    void NoteRootEvent(XEvent& event);
     raster::Point PointerPosition() const;
 
     // Blocks until the connection has input, Wake() was called, or `timeoutMs` passed
@@ -62,6 +67,8 @@ public:
 private:
     X11Connection() = default;
     bool ChooseVisual(std::string& error);
+    raster::Rect AskPrimaryMonitor() const;
+    raster::Rect AskWorkArea() const;
     static void OnIoErrorExit(Display* display, void* self);
 
     Display* FDisplay = nullptr;
@@ -73,6 +80,9 @@ private:
     bool FOwnColormap = false;
     int FPaletteSize = 0;
     bool FHasRandr15 = false;
+    int FRandrEventBase = 0;
+    mutable std::optional<raster::Rect> FPrimaryMonitor;
+    mutable std::optional<raster::Rect> FWorkArea;
     X11Atoms FAtoms{};
     Window FWmCheckWindow = None;
     std::vector<Atom> FWmSupported;

@@ -143,3 +143,46 @@ TEST(X11Start, ScreenRectAndWorkArea) {
 }
 
 } // namespace
+
+namespace {
+
+// The kept monitor and work area follow changes made while the program runs, once the events
+// telling of them have been read.
+TEST(X11Start, ScreenRectAndWorkAreaFollowChanges) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 1024, 768}));
+    Display* peer = server.Peer();
+    auto settle = [&] {
+        XSync(peer, False);
+        for (int i = 0; i < 5; ++i)
+            backend->Wait(backend->Now() + 20);
+    };
+
+    std::vector<unsigned long> area = {0, 0, 1024, 700};
+    XChangeProperty(peer, server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area.data()), 4);
+    settle();
+    EXPECT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 1024, 700}));
+
+    XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
+    m->name = server.Intern("TEST-LEFT");
+    m->primary = True;
+    m->x = 0;
+    m->y = 0;
+    m->width = 512;
+    m->height = 768;
+    m->mwidth = 128;
+    m->mheight = 192;
+    XRRSetMonitor(peer, server.Root(), m);
+    XFree(m);
+    settle();
+    EXPECT_EQ(backend->ScreenRect(), (raster::Rect{0, 0, 512, 768}));
+    EXPECT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 512, 700}));
+}
+
+} // namespace
