@@ -1,6 +1,8 @@
 #include "platform/raster/FontFileStream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -12,7 +14,25 @@ namespace {
 struct FileStream {
     FT_StreamRec Rec{};
     int Fd = -1;
+    // The last block read: FreeType reads a face's tables and neighbouring glyphs in pieces of a
+    // few bytes, some 300 of them for the main window's first paint.
+    unsigned char Block[8192];
+    unsigned long BlockStart = 0;
+    unsigned long BlockSize = 0;
 };
+
+unsigned long ReadFully(int fd, unsigned char* buffer, unsigned long count, unsigned long offset) {
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t n = pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
 
 // FreeType's read callback: `count` bytes from `offset`, or with a count of 0 a seek, which
 // fails (non-zero) only past the end.
@@ -21,16 +41,15 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
     auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
     if (count == 0)
         return offset > stream->size ? 1 : 0;
-    unsigned long done = 0;
-    while (done < count) {
-        ssize_t n = pread(file->Fd, buffer + done, count - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<unsigned long>(n);
+    if (count > sizeof file->Block)
+        return ReadFully(file->Fd, buffer, count, offset);
+    if (offset < file->BlockStart || offset + count > file->BlockStart + file->BlockSize) {
+        file->BlockStart = offset;
+        file->BlockSize = ReadFully(file->Fd, file->Block, sizeof file->Block, offset);
     }
-    return done;
+    unsigned long available = std::min(count, file->BlockStart + file->BlockSize - offset);
+    std::memcpy(buffer, file->Block + (offset - file->BlockStart), available);
+    return available;
 }
 
 // Called by FreeType when the face is done, and when opening it fails.

@@ -7,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -75,11 +76,29 @@ DesignMetrics ReadDesignMetrics(FT_Face face) {
     return m;
 }
 
+// One opened face file, shared by the fonts of every size made from it: opening it reads its tables
+// into memory, which a second size need not do again. FreeType lets one thread at a time use a
+// face, with the size of the font at hand made active.
+struct SharedFace {
+    SharedFace(Library library, FT_Face face) : Lib(std::move(library)), Face(face) {}
+    ~SharedFace() { FT_Done_Face(Face); }
+    SharedFace(const SharedFace&) = delete;
+    SharedFace& operator=(const SharedFace&) = delete;
+
+    Library Lib; // outlives the face, whoever lets go of the engine first
+    FT_Face Face;
+    std::mutex Mutex;
+};
+
 class FreeTypeFont final : public Font {
 public:
-    FreeTypeFont(Library library, FT_Face face, int height, const FaceFile& file)
-        : FLibrary(std::move(library)), FFace(face), FEmbolden(file.Embolden),
+    FreeTypeFont(std::shared_ptr<SharedFace> shared, int height, const FaceFile& file)
+        : FShared(std::move(shared)), FFace(FShared->Face), FEmbolden(file.Embolden),
           FOblique(file.Oblique) {
+        std::unique_lock lock(FShared->Mutex);
+        FT_New_Size(FFace, &FSize);
+        FT_Activate_Size(FSize);
+        FT_Face face = FFace;
         const DesignMetrics design = ReadDesignMetrics(face);
         const double upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         auto cellAt = [&](int em) {
@@ -112,6 +131,7 @@ public:
             std::max(1, int(std::lround(-face->underline_position * scale)));
         FMetrics.UnderlineThickness =
             std::max(1, int(std::lround(face->underline_thickness * scale)));
+        lock.unlock();
         if (FT_Get_Char_Index(face, 'x') != 0) {
             FMetrics.AveCharWidth = GlyphFor(U'x').Advance;
         } else {
@@ -128,17 +148,21 @@ public:
         FMetrics.MaxCharWidth = std::max(FMetrics.MaxCharWidth, FMetrics.AveCharWidth);
     }
 
-    ~FreeTypeFont() override { FT_Done_Face(FFace); }
+    ~FreeTypeFont() override {
+        std::lock_guard lock(FShared->Mutex);
+        FT_Done_Size(FSize);
+    }
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
 
     const FontMetrics& Metrics() const override { return FMetrics; }
 
     const Glyph& GlyphFor(char32_t c) override {
-        std::lock_guard lock(FMutex);
+        std::lock_guard lock(FShared->Mutex);
         auto found = FGlyphs.find(c);
         if (found != FGlyphs.end())
             return found->second;
+        FT_Activate_Size(FSize);
         return FGlyphs.emplace(c, Render(c)).first->second;
     }
 
@@ -184,13 +208,13 @@ private:
         return g;
     }
 
-    Library FLibrary; // outlives the face, whoever lets go of the engine first
+    std::shared_ptr<SharedFace> FShared;
     FT_Face FFace;
+    FT_Size FSize = nullptr;
     bool FEmbolden;
     bool FOblique;
     FontMetrics FMetrics;
-    std::mutex FMutex;
-    std::unordered_map<char32_t, Glyph> FGlyphs;
+    std::unordered_map<char32_t, Glyph> FGlyphs; // under the face's mutex
 };
 
 class FreeTypeEngine final : public FontEngine {
@@ -247,14 +271,19 @@ private:
     }
 
     std::shared_ptr<Font> TryOpen(const FaceFile& file, int height) {
-        FT_Face face = nullptr;
-        if (OpenFaceFile(FLibrary.get(), file.Path.c_str(), file.Index, &face) != 0)
-            return nullptr;
-        if (!FT_IS_SCALABLE(face)) {
-            FT_Done_Face(face);
-            return nullptr;
+        const auto key = std::make_pair(file.Path, file.Index);
+        auto opened = FFaces.find(key);
+        if (opened == FFaces.end()) {
+            FT_Face face = nullptr;
+            if (OpenFaceFile(FLibrary.get(), file.Path.c_str(), file.Index, &face) != 0)
+                return nullptr;
+            if (!FT_IS_SCALABLE(face)) {
+                FT_Done_Face(face);
+                return nullptr;
+            }
+            opened = FFaces.emplace(key, std::make_shared<SharedFace>(FLibrary, face)).first;
         }
-        return std::make_shared<FreeTypeFont>(FLibrary, face, height, file);
+        return std::make_shared<FreeTypeFont>(opened->second, height, file);
     }
 
     // The platform's faces land on the sans serif of the program's declared font package, at the
@@ -375,6 +404,7 @@ private:
     // again, and reopening would mean reading the face file each time.
     std::map<std::tuple<std::string, int, bool, bool>, std::shared_ptr<Font>> FFonts;
     std::map<std::tuple<std::string, bool, bool>, std::vector<FaceFile>> FFiles;
+    std::map<std::pair<std::string, int>, std::shared_ptr<SharedFace>> FFaces;
 };
 
 } // namespace

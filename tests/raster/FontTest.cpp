@@ -92,6 +92,21 @@ TEST_F(FreeTypeFonts, NegativeHeightIsTheEmHeight) {
     EXPECT_EQ(m.Height - m.InternalLeading, 13);
 }
 
+// Sizes of one face share the opened file; each still renders at its own size, however their
+// glyphs are asked for in turn.
+TEST_F(FreeTypeFonts, SizesOfOneFaceRenderAtTheirOwnSize) {
+    auto small = Open("MS Sans Serif", -9, 700);
+    auto large = Open("MS Sans Serif", -27, 700);
+    for (char32_t c : {U'M', U'g', U'W', U'q'}) {
+        const Glyph& big = large->GlyphFor(c);
+        const Glyph& little = small->GlyphFor(c);
+        EXPECT_GE(big.Height, 2 * little.Height) << char(c);
+        EXPECT_GE(big.Advance, 2 * little.Advance) << char(c);
+    }
+    EXPECT_EQ(small->Metrics().Height - small->Metrics().InternalLeading, 9);
+    EXPECT_EQ(large->Metrics().Height - large->Metrics().InternalLeading, 27);
+}
+
 TEST_F(FreeTypeFonts, PositiveHeightIsTheLargestCellThatFits) {
     for (int cell : {8, 10, 13, 15, 16, 20, 33}) {
         auto font = Open("MS Sans Serif", cell);
