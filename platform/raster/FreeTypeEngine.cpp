@@ -4,6 +4,7 @@
 #include "platform/raster/Font.h"
 #include "platform/raster/FontFileStream.h"
 #include "platform/raster/FontconfigLibrary.h"
+#include "platform/raster/FreeTypeLibrary.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -220,9 +221,8 @@ private:
 class FreeTypeEngine final : public FontEngine {
 public:
     FreeTypeEngine() {
-        FT_Library library = nullptr;
-        if (FT_Init_FreeType(&library) == 0)
-            FLibrary = Library(library, [](FT_Library l) { FT_Done_FreeType(l); });
+        if (FT_Library library = NewFreeTypeLibrary())
+            FLibrary = Library(library, DoneFreeTypeLibrary);
     }
 
     ~FreeTypeEngine() override {
