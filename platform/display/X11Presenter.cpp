@@ -97,9 +97,12 @@ void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSi
         return;
     Display* dpy = FConnection.Dpy();
     if (FDirect) {
+        // Whole rows: Xlib sends them straight from the surface. Of a narrower rectangle it would
+        // first copy each row into a buffer of its own, and keep that buffer for good.
+        raster::Rect rows = raster::Rect{0, r.Top, pixels.Width(), r.Bottom}.Intersect(backingSize);
         XImage image = ImageHeader(FConnection, pixels.Width(), pixels.Height(), pixels.Row(0));
-        XPutImage(dpy, backing, FGc, &image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
-                  unsigned(r.Height()));
+        XPutImage(dpy, backing, FGc, &image, rows.Left, rows.Top, rows.Left, rows.Top,
+                  unsigned(rows.Width()), unsigned(rows.Height()));
     } else {
         std::size_t need = std::size_t(r.Width()) * r.Height();
         if (FScratch.size() < need)
