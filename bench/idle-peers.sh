@@ -37,8 +37,10 @@ cmake --build "$build" --target vantrel -j "$jobs" >/dev/null
 
 work=$(mktemp -d)
 server=""
+floor=""
 probes=()
 cleanup() {
+  [ -n "$floor" ] && kill "$floor" 2>/dev/null || true
   for p in "${probes[@]}"; do
     kill "$(cut -d' ' -f1 "$work/probe.$p" 2>/dev/null)" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
@@ -177,6 +179,25 @@ int main(int argc, char** argv) {
 EOF
 cc -O2 -o "$work/probe" "$work/probe.c" -lX11
 
+# The floor: a process that does only what every sampling tick must, with nothing to show. It
+# wakes every 2 s and reads /proc/meminfo twice (the free memory is read twice a tick), through a
+# descriptor kept open. No program that samples that way can spend less.
+cat >"$work/floor.c" <<'EOF'
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+int main(void) {
+    char buffer[8192];
+    int fd = open("/proc/meminfo", O_RDONLY);
+    for (;;) {
+        poll(NULL, 0, 2000);
+        if (pread(fd, buffer, sizeof buffer, 0) < 0 || pread(fd, buffer, sizeof buffer, 0) < 0)
+            return 1;
+    }
+}
+EOF
+cc -O2 -o "$work/floor" "$work/floor.c"
+
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 500); do [ -s "$work/display" ] && break; sleep 0.01; done
@@ -228,6 +249,8 @@ done
 
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 
+"$work/floor" &
+floor=$!
 declare -A pids
 for i in "${!names[@]}"; do
   start "$i"
@@ -237,6 +260,7 @@ sleep "$warmup"
 declare -A cpu0
 t0=$(date +%s.%N)
 for i in "${!names[@]}"; do cpu0[$i]=$(cpu_ns "${pids[$i]}"); done
+floor0=$(cpu_ns "$floor")
 if [ "$report" = 1 ] && command -v xdotool >/dev/null; then
   # As a user would: a right click on our window, then the menu entry's access key.
   window=$(xdotool search --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
@@ -258,6 +282,8 @@ for i in "${!names[@]}"; do
   private[$i]=$(awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s + 0 }' /proc/"$p"/smaps_rollup)
   peak[$i]=$(awk '/^VmHWM:/ { print $2 }' /proc/"$p"/status)
 done
+floor_per_minute=$(awk -v a="$floor0" -v b="$(cpu_ns "$floor")" -v t0="$t0" -v t1="$t1" \
+  'BEGIN { printf "%.2f", (b - a) / 1e6 * 60 / (t1 - t0) }')
 
 echo "Machine: $(uname -srm); $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs;" \
   "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \
@@ -273,6 +299,9 @@ for i in "${!names[@]}"; do
   printf '| %-9s | %16s | %18s | %15s | %14s | %14s |\n' "${names[$i]}" "${frame_ms[$i]}" \
     "${frame_cpu[$i]}" "${per_minute[$i]}" "${private[$i]}" "${peak[$i]}"
 done
+echo
+echo "Floor (a process that only wakes every 2 s and reads /proc/meminfo twice, measured beside" \
+  "them): ${floor_per_minute} ms CPU a minute"
 echo
 echo "Each peer's figure as a multiple of vantrel's:"
 echo
