@@ -39,6 +39,7 @@ struct X11Surface {
     std::vector<raster::Point> OwnMoves;
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
+    bool Reframed = false;           // a window manager has put it into a frame of its own
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -78,11 +79,7 @@ class X11Backend final : public Backend {
 public:
     explicit X11Backend(std::unique_ptr<X11Connection> connection)
         : FConnection(std::move(connection)), FPresenter(*FConnection),
-          FStart(std::chrono::steady_clock::now()) {
-        // Held keys repeat as presses only, as the platform's do, not as release/press pairs.
-        Bool supported = False;
-        XkbSetDetectableAutoRepeat(Dpy(), True, &supported);
-    }
+          FStart(std::chrono::steady_clock::now()) {}
 
     ~X11Backend() override {
         if (!FConnection->IsLost()) {
@@ -304,6 +301,7 @@ public:
                     return out;
                 timeout = int(std::min<Millis>(left, 1 << 30));
             }
+            SetAutoRepeatOnce();
             if (FConnection->WaitReadable(timeout))
                 return out; // woken: the caller has posted work of its own
         }
@@ -312,6 +310,17 @@ public:
     void Wake() override { FConnection->Wake(); }
 
 private:
+    // Held keys repeat as presses only, as the platform's do, not as release/press pairs. Asked
+    // for at the first wait, when the first frame has gone out: it takes two round trips, and no
+    // key can reach a window that is not yet on the screen.
+    void SetAutoRepeatOnce() {
+        if (FAutoRepeatSet || Lost())
+            return;
+        FAutoRepeatSet = true;
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(Dpy(), True, &supported);
+    }
+
     Display* Dpy() const { return FConnection->Dpy(); }
     const X11Atoms& Atoms() const { return FConnection->Atoms(); }
     bool Lost() const { return FConnection->IsLost(); }
@@ -581,14 +590,17 @@ private:
                 return;
             ev.EventType = InputEvent::Type::Close;
             break;
+        case ReparentNotify:
+            s->Reframed = e.xreparent.parent != FConnection->Root();
+            return;
         case ConfigureNotify: {
             // Events from before our last move tell of a place the window has already left.
             if (!s->Managed() || e.xconfigure.serial < s->MoveSerial)
                 return;
             raster::Point at{e.xconfigure.x, e.xconfigure.y};
             // A real event of a reframed window is relative to the frame; the manager's
-            // synthetic one is in screen coordinates.
-            if (!e.xconfigure.send_event) {
+            // synthetic one, and any of a window still in the root, is in screen coordinates.
+            if (!e.xconfigure.send_event && s->Reframed) {
                 Window child = None;
                 XTranslateCoordinates(Dpy(), s->Win, FConnection->Root(), 0, 0, &at.X, &at.Y,
                                       &child);
@@ -683,6 +695,7 @@ private:
     SurfaceId FActive = 0;
     unsigned long FRaiseCounter = 0;
     bool FLostReported = false;
+    bool FAutoRepeatSet = false;
 };
 
 } // namespace

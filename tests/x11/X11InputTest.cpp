@@ -185,6 +185,28 @@ TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
     }
 }
 
+// A held key repeats as presses, then one release: the server's repeat makes release and press
+// pairs unless the backend asked for detectable repeat (which it does at its first wait).
+TEST(X11Input, AHeldKeyRepeatsAsPressesOnly) {
+    Fixture f;
+    REQUIRE_TOOLS(f);
+    auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "held");
+    auto events = f.Xdotool(
+        {"keydown", "b", "sleep", "1.2", "keyup", "b"},
+        [&](const std::vector<InputEvent>& e) { return Has(e, InputEvent::Type::KeyUp, id); });
+    int downs = 0, ups = 0;
+    for (const InputEvent& e : events) {
+        if (e.Surface != id || e.Key != 'B')
+            continue;
+        if (e.EventType == InputEvent::Type::KeyDown)
+            ++downs;
+        else if (e.EventType == InputEvent::Type::KeyUp)
+            ++ups;
+    }
+    EXPECT_GT(downs, 2) << "the server repeated the held key";
+    EXPECT_EQ(ups, 1);
+}
+
 // Characters that are not on the server's keyboard map (xdotool maps them to a spare key).
 TEST(X11Input, KeysBeyondAsciiGiveTheirUtf8Text) {
     Fixture f;
