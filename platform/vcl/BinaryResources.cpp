@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -14,18 +15,31 @@ std::string Key(std::string_view name) {
     return key;
 }
 
-std::map<std::string, std::vector<std::uint8_t>>& Registry() {
-    static std::map<std::string, std::vector<std::uint8_t>> registry;
+// Registered at start-up, before main; the bytes are copied out of the program's data only when
+// first asked for, so a picture nobody opens is never touched.
+struct TResource {
+    const unsigned char* Data = nullptr;
+    std::size_t Size = 0;
+    std::optional<std::vector<std::uint8_t>> Bytes;
+};
+
+std::map<std::string, TResource>& Registry() {
+    static std::map<std::string, TResource> registry;
     return registry;
 }
 
 } // namespace
 
 void RegisterBinaryResource(std::string_view name, const unsigned char* data, std::size_t size) {
-    Registry()[Key(name)] = std::vector<std::uint8_t>(data, data + size);
+    Registry()[Key(name)] = TResource{data, size, std::nullopt};
 }
 
 const std::vector<std::uint8_t>* FindBinaryResource(std::string_view name) {
     auto it = Registry().find(Key(name));
-    return it == Registry().end() ? nullptr : &it->second;
+    if (it == Registry().end())
+        return nullptr;
+    TResource& r = it->second;
+    if (!r.Bytes)
+        r.Bytes.emplace(r.Data, r.Data + r.Size);
+    return &*r.Bytes;
 }
