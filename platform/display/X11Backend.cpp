@@ -290,10 +290,12 @@ public:
             std::chrono::steady_clock::now() - FLastRead < std::chrono::milliseconds(1) &&
             XEventsQueued(Dpy(), QueuedAlready) == 0)
             return out;
-        for (;;) {
-            Drain(out);
-            if (!out.empty())
-                return out;
+        for (bool ask = true;;) {
+            if (ask) {
+                Drain(out);
+                if (!out.empty())
+                    return out;
+            }
             int timeout = -1;
             if (deadline) {
                 Millis left = *deadline - Now();
@@ -302,8 +304,13 @@ public:
                 timeout = int(std::min<Millis>(left, 1 << 30));
             }
             SetAutoRepeatOnce();
-            if (FConnection->WaitReadable(timeout))
-                return out; // woken: the caller has posted work of its own
+            auto result = FConnection->WaitReadable(timeout);
+            if (result == X11Connection::WaitResult::Woken)
+                return out; // the caller has posted work of its own
+            // A wait that timed out has found the connection silent: as good as a read just now.
+            ask = result != X11Connection::WaitResult::TimedOut;
+            if (!ask)
+                FLastRead = std::chrono::steady_clock::now();
         }
     }
 

@@ -295,18 +295,21 @@ raster::Point X11Connection::PointerPosition() const {
     return {rootX, rootY};
 }
 
-bool X11Connection::WaitReadable(int timeoutMs) {
+X11Connection::WaitResult X11Connection::WaitReadable(int timeoutMs) {
     pollfd fds[2] = {{FWakeRead, POLLIN, 0}, {FLost ? -1 : ConnectionNumber(FDisplay), POLLIN, 0}};
     int r = 0;
     do
         r = poll(fds, 2, timeoutMs);
     while (r < 0 && errno == EINTR);
-    if (r <= 0 || !(fds[0].revents & POLLIN))
-        return false;
+    if (r == 0)
+        return WaitResult::TimedOut;
+    // A failed poll counts as input: reading the connection then tells what is wrong.
+    if (r < 0 || !(fds[0].revents & POLLIN))
+        return WaitResult::Readable;
     char buffer[64];
     while (read(FWakeRead, buffer, sizeof buffer) > 0) {
     }
-    return true;
+    return WaitResult::Woken;
 }
 
 void X11Connection::Wake() {

@@ -59,9 +59,10 @@ public:
     void NoteRootEvent(XEvent& event);
     raster::Point PointerPosition() const;
 
-    // Blocks until the connection has input, Wake() was called, or `timeoutMs` passed
-    // (negative: no timeout). Returns true when woken through the self-pipe.
-    bool WaitReadable(int timeoutMs);
+    enum class WaitResult { Woken, Readable, TimedOut };
+    // Blocks until the connection has input, Wake() was called (Woken, through the self-pipe),
+    // or `timeoutMs` passed (negative: no timeout).
+    WaitResult WaitReadable(int timeoutMs);
     void Wake();
 
 private:
