@@ -142,10 +142,6 @@ TEST(X11Start, ScreenRectAndWorkArea) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The kept monitor and work area follow changes made while the program runs, once the events
 // telling of them have been read.
 TEST(X11Start, ScreenRectAndWorkAreaFollowChanges) {
