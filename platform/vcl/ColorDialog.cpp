@@ -210,14 +210,65 @@ private:
     int FSelected = -1;
 };
 
-// Hue across, saturation up, at middle lightness; a cross marks the current pair. Mouse and
-// arrow keys choose.
-class TSpectrum : public TCustomControl {
+// A pane of the mixing side that the mouse drags across and the arrow keys step through: it takes
+// the focus when clicked, follows the held left button (cut to its own area) and shows the focus.
+class TPickerPane : public TCustomControl {
 public:
-    explicit TSpectrum(TComponent* owner) : TCustomControl(owner) {
+    explicit TPickerPane(TComponent* owner) : TCustomControl(owner) {
         FTabStop = true;
         FControlStyle.Include(csOpaque);
         FControlStyle.Exclude(csClickEvents);
+    }
+
+protected:
+    // Chooses what lies at the pane point (x, y).
+    virtual void PickAt(int x, int y) = 0;
+
+    void DrawFocus(HDC dc) {
+        if (Focused()) {
+            TRect f = ClientRect();
+            DrawFocusRect(dc, &f);
+        }
+    }
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+        TCustomControl::MouseDown(button, shift, x, y);
+        if (button != mbLeft)
+            return;
+        if (CanFocus() && !Focused())
+            SetFocus();
+        FHeld = true;
+        PickAt(x, y);
+    }
+    void MouseMove(TShiftState shift, int x, int y) override {
+        TCustomControl::MouseMove(shift, x, y);
+        if (FHeld)
+            PickAt(std::clamp(x, 0, Width() - 1), std::clamp(y, 0, Height() - 1));
+    }
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+        TCustomControl::MouseUp(button, shift, x, y);
+        if (button == mbLeft)
+            FHeld = false;
+    }
+    void DoEnter() override {
+        Invalidate();
+        TCustomControl::DoEnter();
+    }
+    void DoExit() override {
+        FHeld = false;
+        Invalidate();
+        TCustomControl::DoExit();
+    }
+
+private:
+    bool FHeld = false;
+};
+
+// Hue across, saturation up, at middle lightness; a cross marks the current pair. Mouse and
+// arrow keys choose.
+class TSpectrum : public TPickerPane {
+public:
+    explicit TSpectrum(TComponent* owner) : TPickerPane(owner) {
         SetBounds(0, 0, SpectrumWidth, SpectrumHeight);
     }
     ~TSpectrum() override {
@@ -269,32 +320,10 @@ protected:
         Fill(dc, Rect(p.x + 3, p.y, p.x + 7, p.y + 1), clBlack);
         Fill(dc, Rect(p.x, p.y - 6, p.x + 1, p.y - 2), clBlack);
         Fill(dc, Rect(p.x, p.y + 3, p.x + 1, p.y + 7), clBlack);
-        if (Focused()) {
-            TRect f = ClientRect();
-            DrawFocusRect(dc, &f);
-        }
+        DrawFocus(dc);
     }
 
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
-        TCustomControl::MouseDown(button, shift, x, y);
-        if (button != mbLeft)
-            return;
-        if (CanFocus() && !Focused())
-            SetFocus();
-        FHeld = true;
-        Choose(HueAt(x), SaturationAt(y));
-    }
-    void MouseMove(TShiftState shift, int x, int y) override {
-        TCustomControl::MouseMove(shift, x, y);
-        if (FHeld)
-            Choose(HueAt(std::clamp(x, 0, SpectrumWidth - 1)),
-                   SaturationAt(std::clamp(y, 0, SpectrumHeight - 1)));
-    }
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
-        TCustomControl::MouseUp(button, shift, x, y);
-        if (button == mbLeft)
-            FHeld = false;
-    }
+    void PickAt(int x, int y) override { Choose(HueAt(x), SaturationAt(y)); }
     void KeyDown(WORD& key, TShiftState shift) override {
         TCustomControl::KeyDown(key, shift);
         int hue = FHue;
@@ -318,15 +347,6 @@ protected:
         key = 0;
         Choose(hue, saturation);
     }
-    void DoEnter() override {
-        Invalidate();
-        TCustomControl::DoEnter();
-    }
-    void DoExit() override {
-        FHeld = false;
-        Invalidate();
-        TCustomControl::DoExit();
-    }
 
 private:
     void Choose(int hue, int saturation) {
@@ -337,20 +357,16 @@ private:
 
     int FHue = 0;
     int FSaturation = 0;
-    bool FHeld = false;
     HBITMAP FPicture = nullptr;
 };
 
 // Lightness from white at the top to black at the bottom, for the current hue and saturation;
 // a wedge beside the bar marks the current lightness.
-class TLightnessBar : public TCustomControl {
+class TLightnessBar : public TPickerPane {
 public:
-    explicit TLightnessBar(TComponent* owner) : TCustomControl(owner) {
+    explicit TLightnessBar(TComponent* owner) : TPickerPane(owner) {
         FColor = clBtnFace;
         FBrush->SetColor(FColor);
-        FTabStop = true;
-        FControlStyle.Include(csOpaque);
-        FControlStyle.Exclude(csClickEvents);
         SetBounds(0, 0, LightnessWidth, SpectrumHeight);
     }
 
@@ -382,31 +398,10 @@ protected:
                  Rect(LightnessBarWidth + 2 + i, row - (4 - i), LightnessBarWidth + 3 + i,
                       row + (4 - i) + 1),
                  clBlack);
-        if (Focused()) {
-            TRect f = ClientRect();
-            DrawFocusRect(dc, &f);
-        }
+        DrawFocus(dc);
     }
 
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
-        TCustomControl::MouseDown(button, shift, x, y);
-        if (button != mbLeft)
-            return;
-        if (CanFocus() && !Focused())
-            SetFocus();
-        FHeld = true;
-        Choose(LightnessAt(y));
-    }
-    void MouseMove(TShiftState shift, int x, int y) override {
-        TCustomControl::MouseMove(shift, x, y);
-        if (FHeld)
-            Choose(LightnessAt(std::clamp(y, 0, SpectrumHeight - 1)));
-    }
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
-        TCustomControl::MouseUp(button, shift, x, y);
-        if (button == mbLeft)
-            FHeld = false;
-    }
+    void PickAt(int, int y) override { Choose(LightnessAt(y)); }
     void KeyDown(WORD& key, TShiftState shift) override {
         TCustomControl::KeyDown(key, shift);
         if (key == VK_UP)
@@ -416,15 +411,6 @@ protected:
         else
             return;
         key = 0;
-    }
-    void DoEnter() override {
-        Invalidate();
-        TCustomControl::DoEnter();
-    }
-    void DoExit() override {
-        FHeld = false;
-        Invalidate();
-        TCustomControl::DoExit();
     }
 
 private:
@@ -436,7 +422,6 @@ private:
     }
 
     THsl FHsl;
-    bool FHeld = false;
 };
 
 TBitBtn* MakeButton(TWinControl* parent, const std::string& caption, int left, int top, int width) {
