@@ -17,32 +17,24 @@ if(VANTREL_STATIC_FREETYPE)
     list(LENGTH archives found)
     if(found EQUAL 5)
         # The archives must link on their own: a FreeType built with more (HarfBuzz, bzip2) needs
-        # libraries this list does not hold, and then the shared one is the safe choice.
-        include(CheckCXXSourceCompiles)
-        set(CMAKE_REQUIRED_INCLUDES ${FREETYPE_INCLUDE_DIRS})
-        set(CMAKE_REQUIRED_LIBRARIES ${archives} m)
-        check_cxx_source_compiles([=[
-            #include <ft2build.h>
-            #include FT_FREETYPE_H
-            #include FT_MODULE_H
-            #include <cstdlib>
-            #include <initializer_list>
-            extern "C" const FT_Module_Class tt_driver_class, sfnt_module_class,
-                autofit_module_class, psnames_module_class, ft_raster1_renderer_class;
-            int main() {
-                static FT_MemoryRec_ memory{nullptr,
-                    [](FT_Memory, long n) { return std::malloc(std::size_t(n)); },
-                    [](FT_Memory, void* p) { std::free(p); },
-                    [](FT_Memory, long, long n, void* p) { return std::realloc(p, std::size_t(n)); }};
-                FT_Library library = nullptr;
-                FT_New_Library(&memory, &library);
-                for (const FT_Module_Class* m : {&tt_driver_class, &sfnt_module_class,
-                         &autofit_module_class, &psnames_module_class, &ft_raster1_renderer_class})
-                    FT_Add_Module(library, m);
-                FT_Done_Library(library);
-            }]=] VANTREL_STATIC_FREETYPE_LINKS)
-        unset(CMAKE_REQUIRED_INCLUDES)
-        unset(CMAKE_REQUIRED_LIBRARIES)
+        # libraries this list does not hold, and then the shared one is the safe choice. The check
+        # builds the font engine's own library code, so it asks for exactly its modules.
+        set(check_dir ${CMAKE_BINARY_DIR}/freetype-link-check)
+        file(WRITE ${check_dir}/main.cpp [=[
+#include "platform/raster/FreeTypeLibrary.h"
+int main() {
+    if (FT_Library library = raster::NewFreeTypeLibrary())
+        raster::DoneFreeTypeLibrary(library);
+}
+]=])
+        get_filename_component(vantrel_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+        try_compile(VANTREL_STATIC_FREETYPE_LINKS ${check_dir}/build
+            SOURCES ${check_dir}/main.cpp ${vantrel_root}/platform/raster/FreeTypeLibrary.cpp
+            CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${vantrel_root};${FREETYPE_INCLUDE_DIRS}"
+            COMPILE_DEFINITIONS -DVANTREL_FREETYPE_MODULES
+            LINK_LIBRARIES ${archives} m
+            CXX_STANDARD 20)
+        message(STATUS "Static FreeType links: ${VANTREL_STATIC_FREETYPE_LINKS}")
         if(NOT VANTREL_STATIC_FREETYPE_LINKS)
             set(found 0)
         endif()
