@@ -1,5 +1,6 @@
 #include "platform/host/LinuxMachine.h"
 #include "platform/host/FakeMachine.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -124,10 +125,7 @@ TEST(LinuxMachine, FifoFallsBackWithoutWaitingForAWriter) {
     std::filesystem::remove_all(dir);
 }
 
-std::size_t OpenDescriptors() {
-    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                     std::filesystem::directory_iterator{}));
-}
+using testsupport::OpenDescriptors;
 
 // The proc file is read through one descriptor for the machine's life, closed with it.
 TEST(LinuxMachine, ProcFileKeepsOneDescriptor) {

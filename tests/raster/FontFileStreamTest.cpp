@@ -1,6 +1,7 @@
 // Face files read through a descriptor: a usable face from a font file, and for anything else an
 // error with the descriptor closed again (FreeType hands the stream back on failure).
 #include "platform/raster/FontFileStream.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-std::size_t OpenDescriptors() {
-    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                     std::filesystem::directory_iterator{}));
-}
+using testsupport::OpenDescriptors;
 
 class FontFileStream : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 // sets VANTREL_TEST_DATA for every test it registers) the default is a few hours, short enough for
 // the sanitizer build.
 #include "ProgramDriver.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
@@ -88,15 +89,6 @@ std::size_t BytesInUse() {
 #endif
 }
 
-std::size_t OpenFileDescriptors() {
-    std::size_t count = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        ++count;
-    return count;
-}
-
 struct Figures {
     std::size_t UserHeap = 0;
     std::size_t GdiHeap = 0;
@@ -109,7 +101,7 @@ Figures Measure() {
     Figures f;
     f.UserHeap = win::HeapUsed(win::Heap::User);
     f.GdiHeap = win::HeapUsed(win::Heap::Gdi);
-    f.Files = OpenFileDescriptors();
+    f.Files = testsupport::OpenDescriptors();
     f.Bytes = BytesInUse();
     f.Components = Application ? Application->ComponentCount() : -1;
     return f;
