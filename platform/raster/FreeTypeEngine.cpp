@@ -94,12 +94,11 @@ struct SharedFace {
 class FreeTypeFont final : public Font {
 public:
     FreeTypeFont(std::shared_ptr<SharedFace> shared, int height, const FaceFile& file)
-        : FShared(std::move(shared)), FFace(FShared->Face), FEmbolden(file.Embolden),
-          FOblique(file.Oblique) {
+        : FShared(std::move(shared)), FEmbolden(file.Embolden), FOblique(file.Oblique) {
         std::unique_lock lock(FShared->Mutex);
-        FT_New_Size(FFace, &FSize);
+        FT_Face face = FShared->Face;
+        FT_New_Size(face, &FSize);
         FT_Activate_Size(FSize);
-        FT_Face face = FFace;
         const DesignMetrics design = ReadDesignMetrics(face);
         const double upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         auto cellAt = [&](int em) {
@@ -168,16 +167,18 @@ public:
     }
 
     std::string FamilyName() const override {
-        return FFace->family_name != nullptr ? FFace->family_name : "";
+        const char* name = FShared->Face->family_name;
+        return name != nullptr ? name : "";
     }
 
 private:
     Glyph Render(char32_t c) {
         Glyph g;
-        const FT_UInt index = FT_Get_Char_Index(FFace, c);
-        if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO) != 0)
+        FT_Face face = FShared->Face;
+        const FT_UInt index = FT_Get_Char_Index(face, c);
+        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
             return g;
-        FT_GlyphSlot slot = FFace->glyph;
+        FT_GlyphSlot slot = face->glyph;
         if (FEmbolden)
             FT_GlyphSlot_Embolden(slot);
         if (FOblique)
@@ -210,7 +211,6 @@ private:
     }
 
     std::shared_ptr<SharedFace> FShared;
-    FT_Face FFace;
     FT_Size FSize = nullptr;
     bool FEmbolden;
     bool FOblique;
