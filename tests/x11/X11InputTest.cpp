@@ -246,10 +246,12 @@ TEST(X11Input, ClickActivatesAndAnotherProgramDeactivates) {
                 [&](const std::vector<InputEvent>&) { return f.Backend->ActiveSurface() == a; });
         ASSERT_EQ(f.Backend->ActiveSurface(), a);
 
-        auto events = f.Xdotool({"mousemove", "420", "320", "click", "1"},
-                                [&](const std::vector<InputEvent>& e) {
-                                    return Has(e, InputEvent::Type::Activate, b);
-                                });
+        // A manager's own activation of b at mapping may arrive late, followed by ours of a;
+        // only the click's activation leaves b active.
+        auto events = f.Xdotool(
+            {"mousemove", "420", "320", "click", "1"}, [&](const std::vector<InputEvent>& e) {
+                return Has(e, InputEvent::Type::Activate, b) && f.Backend->ActiveSurface() == b;
+            });
         EXPECT_TRUE(Has(events, InputEvent::Type::Deactivate, a));
         EXPECT_TRUE(Has(events, InputEvent::Type::Activate, b));
         EXPECT_EQ(f.Backend->ActiveSurface(), b);
