@@ -49,7 +49,7 @@ struct Fixture {
         args.insert(args.begin(), "xdotool");
         pid_t tool = x11test::Spawn(args);
         auto events = Collect(*Backend, done);
-        waitpid(tool, nullptr, 0);
+        x11test::Reap(tool);
         return events;
     }
 

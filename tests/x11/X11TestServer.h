@@ -20,7 +20,9 @@ constexpr display::InputEvent::Type ExposeEvent = display::InputEvent::Type::Exp
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,10 +46,13 @@ inline bool HaveProgram(const std::string& name) {
     return false;
 }
 
-// Starts a program with stdout and stderr sent to /dev/null; returns its pid.
+// Starts a program with stdout and stderr sent to /dev/null; returns its pid. It goes with a
+// test process that is killed (by the test runner's time limit, say), so that no server or
+// manager is left running.
 inline pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
     pid_t pid = fork();
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
         dup2(null, 1);
@@ -76,6 +81,22 @@ inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
     return true;
 }
 
+// Waits for a child to end, at most `limitMs`; one that is still running then is killed, so
+// that a stuck tool or server fails the test instead of hanging it. Returns the exit code, or
+// -1 for a child that had to be killed or ended by a signal.
+inline int Reap(pid_t pid, int limitMs = 30000) {
+    if (pid <= 0)
+        return -1;
+    int status = 0;
+    bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limitMs);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class TestServer {
 public:
     // `depth` of the screen; `windowManager` starts openbox and waits until it manages the screen.
@@ -94,9 +115,12 @@ public:
         args.insert(args.end(), serverOptions.begin(), serverOptions.end());
         FServer = Spawn(args, fds[1]);
         close(fds[1]);
+        // The server writes its display number when it is ready; one that never gets there
+        // must not hang the test.
         std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
         char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
+        while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
         if (number.empty())
@@ -154,18 +178,13 @@ public:
         StopProcess(FWm);
         if (FServer > 0) {
             kill(FServer, SIGKILL);
-            waitpid(FServer, nullptr, 0);
+            Reap(FServer);
             FServer = -1;
         }
     }
 
     // Runs a tool against this display and waits for it; returns its exit status.
-    int Run(std::vector<std::string> args) const {
-        pid_t pid = Spawn(args);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(std::vector<std::string> args) const { return Reap(Spawn(args)); }
 
     std::vector<unsigned long> Cardinals(Window w, Atom property, Atom type) const {
         Atom actual = None;
@@ -280,7 +299,7 @@ private:
         if (pid <= 0)
             return;
         kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        Reap(pid, 5000);
         pid = -1;
     }
 
