@@ -70,10 +70,12 @@ TEST(DialogsX11, AColourChosenInTheDialogColoursTheWindowAndIsSaved) {
     EXPECT_EQ(colour, 255) << "not red";
     unsigned want = PixelOf(colour);
     raster::Rect r = server.Geometry(main);
-    // The window background left of the labels takes the colour; the panels keep theirs.
+    // The window background left of the labels takes the colour; the panels keep theirs. The
+    // labels' text begins four pixels in once the first sample has come (after two seconds, so
+    // on a loaded machine before this look).
     EXPECT_TRUE(WaitFor([&] {
-        auto pixels = server.Pixels(raster::Rect::FromSize(r.Left + e2e::ClientLeft + 4,
-                                                           r.Top + e2e::ClientTop + 40, 4, 4));
+        auto pixels = server.Pixels(
+            raster::Rect::FromSize(r.Left + e2e::ClientLeft, r.Top + e2e::ClientTop + 40, 4, 4));
         return e2e::CountOf(pixels, want) == 16;
     })) << "the window background is not "
         << std::hex << want;
