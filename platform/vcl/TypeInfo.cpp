@@ -144,11 +144,15 @@ void TClassInfo::Resolve() const {
             if (SameName(declared->Name, d.Republished))
                 base = declared;
         assert(base && "only a property that a base declares can be published");
-        // This class's copy, so that changes (a new default) stay with it.
-        auto own = std::make_shared<TPropInfo>(*base);
-        own->Published = true;
-        for (const auto& change : d.Changes)
-            change(*own);
+        // Publishing alone is being in this class's list: the base's record serves as it is. A
+        // change (a new default) needs this class's own copy, so that it stays with it.
+        std::shared_ptr<TPropInfo> own = base;
+        if (!d.Changes.empty()) {
+            own = std::make_shared<TPropInfo>(*base);
+            own->Published = true;
+            for (const auto& change : d.Changes)
+                change(*own);
+        }
         for (auto& declared : FDeclared)
             if (declared == base)
                 declared = own;

@@ -62,7 +62,7 @@ enum class TStoredRule { Always, Never, When };
 struct TPropInfo {
     std::string Name;
     TPropKind Kind = TPropKind::Integer;
-    bool Published = true;
+    bool Published = true; // by the class that declares it; a derived one lists it to publish it
 
     // Enumeration values and set members in ordinal order; identifiers an Integer may be
     // written as (crDefault = 0).
