@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -120,6 +121,16 @@ public:
         if (!WaitFor([&] { return Ended(); }, limitMs))
             return -1;
         return WIFEXITED(*FStatus) ? WEXITSTATUS(*FStatus) : -1;
+    }
+
+    // How it ended, for a failure message: a crash shows nothing on standard error.
+    std::string Outcome() const {
+        if (!FStatus)
+            return "still running";
+        if (WIFSIGNALED(*FStatus))
+            return std::string("ended by signal ") + std::to_string(WTERMSIG(*FStatus)) + " (" +
+                   strsignal(WTERMSIG(*FStatus)) + ")";
+        return "ended with code " + std::to_string(WEXITSTATUS(*FStatus));
     }
 
     std::string ErrorOutput() const {
