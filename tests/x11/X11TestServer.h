@@ -88,8 +88,11 @@ inline int Reap(pid_t pid, int limitMs = 30000) {
     if (pid <= 0)
         return -1;
     int status = 0;
-    bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limitMs);
-    if (!ended) {
+    pid_t reaped = 0;
+    WaitFor([&] { return (reaped = waitpid(pid, &status, WNOHANG)) != 0; }, limitMs);
+    if (reaped < 0)
+        return -1; // not ours to wait for (any more): never kill a number that may be reused
+    if (reaped == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         return -1;
