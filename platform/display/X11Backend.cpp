@@ -564,9 +564,15 @@ private:
         }
         case KeyPress:
         case KeyRelease: {
-            char bytes[32];
+            // The key's symbol under its modifiers; KeyText makes the text from it. Not through
+            // XLookupString, whose text in the locale's encoding would load libX11's locale
+            // database and its converters at the first key (some 300 KiB resident), for text we
+            // do not use.
             KeySym produced = NoSymbol;
-            XLookupString(&e.xkey, bytes, sizeof bytes, &produced, nullptr);
+            unsigned consumed = 0;
+            if (!XkbLookupKeySym(Dpy(), KeyCode(e.xkey.keycode), e.xkey.state, &consumed,
+                                 &produced))
+                produced = NoSymbol;
             KeySym unshifted = XLookupKeysym(&e.xkey, 0);
             bool down = e.type == KeyPress;
             ev.EventType = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
