@@ -54,7 +54,7 @@ TEST(Commands, RightClickOpensTheMenuAtThePointerAndEscapeClosesIt) {
 
         e2e::Key(server, "Escape");
         EXPECT_TRUE(WaitFor([&] { return !server.Viewable(menu); })) << "Escape left it open";
-        EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+        EXPECT_FALSE(run.Ended()) << run.Outcome();
     }
 }
 
@@ -80,7 +80,7 @@ TEST(Commands, EscapeInTheMainWindowDoesNotEndTheProgram) {
     ASSERT_NE(menu, None);
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(menu); }));
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 // "Oben links" puts the outer corner at the screen's corner, "Unten rechts" puts it back.
@@ -113,7 +113,7 @@ TEST(Commands, PlacementEntriesMoveTheWindow) {
         // The moved window is painted where it now is.
         EXPECT_NE(e2e::WaitForMainWindow(server), None);
     }
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 // Each way of closing the main window ends the program with code 0, says nothing and saves

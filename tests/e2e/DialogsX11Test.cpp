@@ -82,7 +82,7 @@ TEST(DialogsX11, AColourChosenInTheDialogColoursTheWindowAndIsSaved) {
     auto panel = server.Pixels(
         raster::Rect::FromSize(r.Left + e2e::ClientLeft + 6, r.Top + e2e::ClientTop + 22, 1, 1));
     EXPECT_EQ(panel[0], e2e::ButtonFace);
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 TEST(DialogsX11, TheReportScrollsThroughTheWindowAndTheGaugesComeBack) {
@@ -110,7 +110,7 @@ TEST(DialogsX11, TheReportScrollsThroughTheWindowAndTheGaugesComeBack) {
     // About 17 seconds after it started the run ends and the gauges show again.
     EXPECT_TRUE(WaitFor([&] { return gaugeColours() > 1000; }, 25000))
         << "the gauges did not come back";
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
@@ -132,7 +132,7 @@ TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
     })) << "no picture";
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(MainWindow, AppearsAtTheBottomRightOfTheWorkAreaWithItsOuterSize) {
         int top = work.Height() - e2e::CaptionHeight - e2e::OuterHeight;
         EXPECT_EQ(server.Geometry(main),
                   raster::Rect::FromSize(left, top, e2e::OuterWidth, e2e::OuterHeight));
-        EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+        EXPECT_FALSE(run.Ended()) << run.Outcome();
     }
 }
 
@@ -158,7 +158,7 @@ TEST(MainWindow, StaysAboveAnotherProgramsWindowActivatedOverIt) {
     auto background = server.Pixels(raster::Rect::FromSize(ours.Left + e2e::ClientLeft + 2,
                                                            ours.Top + e2e::ClientTop + 50, 10, 10));
     EXPECT_EQ(e2e::CountOf(background, e2e::ButtonFace), 100) << "our window is covered";
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 // The free-memory panel and the gauges are blank until the first sample, two seconds after the
@@ -198,7 +198,7 @@ TEST(MainWindow, FirstSampleAppearsAfterAboutTwoSeconds) {
     EXPECT_GE(after.count(), 1800) << "the first sample came too early";
     RecordProperty("first_sample_ms", int(after.count()));
     EXPECT_TRUE(WaitFor([&] { return !gaugeBlank(); })) << "the gauge shows no fill";
-    EXPECT_FALSE(run.Ended()) << run.Outcome() << ": " << run.ErrorOutput();
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
 } // namespace

@@ -123,14 +123,16 @@ public:
         return WIFEXITED(*FStatus) ? WEXITSTATUS(*FStatus) : -1;
     }
 
-    // How it ended, for a failure message: a crash shows nothing on standard error.
+    // How it ended and what it said, for a failure message: a crash shows nothing on standard
+    // error, so the exit code or signal comes first.
     std::string Outcome() const {
-        if (!FStatus)
-            return "still running";
-        if (WIFSIGNALED(*FStatus))
-            return std::string("ended by signal ") + std::to_string(WTERMSIG(*FStatus)) + " (" +
-                   strsignal(WTERMSIG(*FStatus)) + ")";
-        return "ended with code " + std::to_string(WEXITSTATUS(*FStatus));
+        std::string how = "still running";
+        if (FStatus && WIFSIGNALED(*FStatus))
+            how = std::string("ended by signal ") + std::to_string(WTERMSIG(*FStatus)) + " (" +
+                  strsignal(WTERMSIG(*FStatus)) + ")";
+        else if (FStatus)
+            how = "ended with code " + std::to_string(WEXITSTATUS(*FStatus));
+        return how + ": " + ErrorOutput();
     }
 
     std::string ErrorOutput() const {

@@ -179,11 +179,7 @@ public:
                 FPeer, [](Display*, void*) {}, nullptr);
         }
         StopProcess(FWm);
-        if (FServer > 0) {
-            kill(FServer, SIGKILL);
-            Reap(FServer);
-            FServer = -1;
-        }
+        StopProcess(FServer, SIGKILL);
     }
 
     // Runs a tool against this display and waits for it; returns its exit status.
@@ -298,10 +294,10 @@ private:
         return result;
     }
 
-    static void StopProcess(pid_t& pid) {
+    static void StopProcess(pid_t& pid, int signal = SIGTERM) {
         if (pid <= 0)
             return;
-        kill(pid, SIGTERM);
+        kill(pid, signal);
         Reap(pid, 5000);
         pid = -1;
     }
