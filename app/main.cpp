@@ -1,6 +1,7 @@
 // Vantrel: the program's entry. Command-line arguments are ignored.
 #include "app/ProgramIcon.h"
 #include "app/VantrelProgram.h"
+#include "platform/raster/PrerenderedFaces.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/MessagePump.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 extern const char ProgramIconPixels[];
+extern const char ProgramFaces[];
 
 namespace {
 
@@ -25,7 +27,7 @@ void SetProgramIcon() {
 
 int main() {
     std::string error;
-    if (!win::StartupDesktop(error)) {
+    if (!win::StartupDesktop(error, raster::PrerenderedFaces::Embedded(ProgramFaces))) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());
         return 1;
     }

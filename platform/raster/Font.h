@@ -61,8 +61,10 @@ public:
 // FreeType + fontconfig, monochrome rendering. "System", "MS Sans Serif", an empty name and any
 // name not installed land on the installed sans serif; Weight >= 600 is bold. Fonts stay open
 // (and cached per request) for the engine's lifetime; a font may outlive its engine. When no
-// installed face can be loaded the font is the fixed engine's default face.
-std::unique_ptr<FontEngine> CreateFreeTypeEngine();
+// installed face can be loaded the font is the fixed engine's default face. A font that
+// `prerenderedFaces` (PrerenderedFaces.h) holds for the chosen file, unchanged since, is drawn
+// from that table; the bytes must outlive the engine and its fonts.
+std::unique_ptr<FontEngine> CreateFreeTypeEngine(std::string_view prerenderedFaces = {});
 
 // A synthetic engine for tests: every face has these exact metrics and every glyph is a
 // solid box of Advance x (Ascent) pixels with a one-pixel gap on its right, whatever the request.

@@ -5,6 +5,7 @@
 #include "platform/raster/FontFileStream.h"
 #include "platform/raster/FontconfigLibrary.h"
 #include "platform/raster/FreeTypeLibrary.h"
+#include "platform/raster/PrerenderedFaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -218,9 +219,27 @@ private:
     std::unordered_map<char32_t, Glyph> FGlyphs; // under the face's mutex
 };
 
+// The file's face, when it opens as a scalable one.
+std::shared_ptr<SharedFace> OpenScalableFace(const Library& library, const FaceFile& file) {
+    FT_Face face = nullptr;
+    if (!library || OpenFaceFile(library.get(), file.Path.c_str(), file.Index, &face) != 0)
+        return nullptr;
+    if (!FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    return std::make_shared<SharedFace>(library, face);
+}
+
+// The font of one file at one height, with a face of its own.
+std::shared_ptr<Font> OpenFreeTypeFont(const Library& library, const FaceFile& file, int height) {
+    std::shared_ptr<SharedFace> face = OpenScalableFace(library, file);
+    return face ? std::make_shared<FreeTypeFont>(std::move(face), height, file) : nullptr;
+}
+
 class FreeTypeEngine final : public FontEngine {
 public:
-    FreeTypeEngine() {
+    explicit FreeTypeEngine(std::string_view prerendered = {}) : FAhead(prerendered) {
         if (FT_Library library = NewFreeTypeLibrary())
             FLibrary = Library(library, DoneFreeTypeLibrary);
     }
@@ -245,9 +264,37 @@ public:
         return font;
     }
 
+    // The request rendered from the file it lands on, whatever the table holds; nothing when it
+    // lands on no installed file.
+    std::optional<RenderedFace> RenderAhead(const FontRequest& request) {
+        std::lock_guard lock(FMutex);
+        const bool bold = request.Weight >= 600;
+        FaceFile chosen;
+        std::shared_ptr<Font> font =
+            OpenUncached(request.Face, request.Height, bold, request.Italic, &chosen);
+        if (chosen.Path.empty())
+            return std::nullopt;
+        std::optional<FaceFingerprint> fingerprint = ReadFaceFingerprint(chosen.Path);
+        if (!fingerprint || chosen.Index != 0)
+            return std::nullopt;
+        RenderedFace face;
+        face.Path = chosen.Path;
+        face.Embolden = chosen.Embolden;
+        face.Oblique = chosen.Oblique;
+        face.Height = request.Height;
+        face.Fingerprint = *fingerprint;
+        face.Family = font->FamilyName();
+        face.Metrics = font->Metrics();
+        for (char32_t c : PrerenderedCharacters())
+            face.Glyphs.emplace_back(c, font->GlyphFor(c));
+        return face;
+    }
+
 private:
-    std::shared_ptr<Font> OpenUncached(const std::string& face, int height, bool bold,
-                                       bool italic) {
+    // `chosen`, when given, learns the file that serves the font (left empty for the built-in
+    // face); the file's table entry is then passed over, so that FreeType renders it.
+    std::shared_ptr<Font> OpenUncached(const std::string& face, int height, bool bold, bool italic,
+                                       FaceFile* chosen = nullptr) {
         if (FLibrary) {
             const std::string family = IsPlatformFaceName(face) ? std::string() : face;
             const auto key = std::make_tuple(family, bold, italic);
@@ -261,29 +308,45 @@ private:
                 known = FFiles.emplace(key, std::move(files)).first;
             }
             for (const FaceFile& file : known->second)
-                if (auto font = TryOpen(file, height))
+                if (auto font = TryOpen(file, height, chosen))
                     return font;
             for (const FaceFile& file : AnyInstalledFiles())
-                if (auto font = TryOpen(file, height))
+                if (auto font = TryOpen(file, height, chosen))
                     return font;
         }
         return CreateFixedFont(FixedFaceSpec{});
     }
 
-    std::shared_ptr<Font> TryOpen(const FaceFile& file, int height) {
+    std::shared_ptr<Font> TryOpen(const FaceFile& file, int height, FaceFile* chosen) {
+        if (chosen == nullptr && file.Index == 0) {
+            const PrerenderedFaces::Face* ahead =
+                FAhead.Find(file.Path, file.Embolden, file.Oblique, height);
+            if (ahead != nullptr && FingerprintOf(file.Path) == ahead->Fingerprint) {
+                // A character outside the table opens the face on its own: by then the engine
+                // may be gone, and the font only needs the library.
+                return MakePrerenderedFont(*ahead, [library = FLibrary, file, height] {
+                    return OpenFreeTypeFont(library, file, height);
+                });
+            }
+        }
         const auto key = std::make_pair(file.Path, file.Index);
         auto opened = FFaces.find(key);
         if (opened == FFaces.end()) {
-            FT_Face face = nullptr;
-            if (OpenFaceFile(FLibrary.get(), file.Path.c_str(), file.Index, &face) != 0)
+            std::shared_ptr<SharedFace> face = OpenScalableFace(FLibrary, file);
+            if (!face)
                 return nullptr;
-            if (!FT_IS_SCALABLE(face)) {
-                FT_Done_Face(face);
-                return nullptr;
-            }
-            opened = FFaces.emplace(key, std::make_shared<SharedFace>(FLibrary, face)).first;
+            opened = FFaces.emplace(key, std::move(face)).first;
         }
+        if (chosen != nullptr)
+            *chosen = file;
         return std::make_shared<FreeTypeFont>(opened->second, height, file);
+    }
+
+    const std::optional<FaceFingerprint>& FingerprintOf(const std::string& path) {
+        auto known = FFingerprints.find(path);
+        if (known == FFingerprints.end())
+            known = FFingerprints.emplace(path, ReadFaceFingerprint(path)).first;
+        return known->second;
     }
 
     // The platform's faces land on the sans serif of the program's declared font package, at the
@@ -405,12 +468,23 @@ private:
     std::map<std::tuple<std::string, int, bool, bool>, std::shared_ptr<Font>> FFonts;
     std::map<std::tuple<std::string, bool, bool>, std::vector<FaceFile>> FFiles;
     std::map<std::pair<std::string, int>, std::shared_ptr<SharedFace>> FFaces;
+    PrerenderedFaces FAhead;
+    std::map<std::string, std::optional<FaceFingerprint>> FFingerprints;
 };
 
 } // namespace
 
-std::unique_ptr<FontEngine> CreateFreeTypeEngine() {
-    return std::make_unique<FreeTypeEngine>();
+std::unique_ptr<FontEngine> CreateFreeTypeEngine(std::string_view prerenderedFaces) {
+    return std::make_unique<FreeTypeEngine>(prerenderedFaces);
+}
+
+std::string RenderFacesAhead(const std::vector<FontRequest>& requests) {
+    FreeTypeEngine engine;
+    std::vector<RenderedFace> faces;
+    for (const FontRequest& request : requests)
+        if (std::optional<RenderedFace> face = engine.RenderAhead(request))
+            faces.push_back(std::move(*face));
+    return WritePrerenderedFaces(faces);
 }
 
 } // namespace raster

@@ -1,11 +1,14 @@
 #pragma once
 // Starting the window system on the user's X display.
 #include <string>
+#include <string_view>
 
 namespace win {
 
 // Starts the window system on the X display named by DISPLAY, with the real machine and the
 // installed fonts. False, with a message naming DISPLAY in `error`, when there is no display.
-bool StartupDesktop(std::string& error);
+// Fonts in `prerenderedFaces` (platform/raster/PrerenderedFaces.h) are drawn from that table while
+// their face files are unchanged; the bytes must outlive the window system.
+bool StartupDesktop(std::string& error, std::string_view prerenderedFaces = {});
 
 } // namespace win

@@ -1,0 +1,306 @@
+#include "platform/raster/PrerenderedFaces.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace raster {
+
+namespace {
+
+// The table's layout, all numbers little-endian:
+//   "VPF1", u32 length of the whole table, u32 number of faces, then each face:
+//   u16 + bytes path, u8 flags (1 embolden, 2 oblique), i32 height, u64 file size,
+//   u32 checksum adjustment, u16 + bytes family, nine i32 metrics, u32 glyph count,
+//   that many (u32 character, u32 offset) sorted by character, u32 + bytes glyph records.
+// A glyph record: i16 width, height, bearing x, bearing y, advance, then the pixels row by row,
+// one bit each, the first pixel in the lowest bit, padded to a whole byte at the end.
+constexpr std::string_view Magic = "VPF1";
+constexpr std::size_t HeaderSize = 8;
+constexpr std::size_t IndexEntrySize = 8;
+constexpr std::size_t GlyphHeaderSize = 10;
+// A glyph larger than this is no glyph of a standard size: the record is taken as damaged.
+constexpr int MaxGlyphSide = 512;
+
+void PutU8(std::string& out, std::uint8_t v) {
+    out.push_back(char(v));
+}
+void PutU16(std::string& out, std::uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+}
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+void PutU64(std::string& out, std::uint64_t v) {
+    PutU32(out, std::uint32_t(v));
+    PutU32(out, std::uint32_t(v >> 32));
+}
+void PutText(std::string& out, std::string_view text) {
+    const std::size_t length = std::min<std::size_t>(text.size(), 0xFFFF);
+    PutU16(out, std::uint16_t(length));
+    out.append(text.substr(0, length));
+}
+
+// Reads the table front to back; any read past its end fails and stays failed.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : FBytes(bytes) {}
+    bool Ok() const { return FOk; }
+    std::string_view Take(std::size_t n) {
+        if (!FOk || FBytes.size() - FPos < n) {
+            FOk = false;
+            return {};
+        }
+        std::string_view part = FBytes.substr(FPos, n);
+        FPos += n;
+        return part;
+    }
+    std::uint64_t Number(std::size_t n) {
+        std::string_view part = Take(n);
+        std::uint64_t v = 0;
+        for (std::size_t i = part.size(); i-- > 0;)
+            v = (v << 8) | std::uint8_t(part[i]);
+        return v;
+    }
+    std::int32_t I32() { return std::int32_t(std::uint32_t(Number(4))); }
+    std::string_view Text() { return Take(std::size_t(Number(2))); }
+
+private:
+    std::string_view FBytes;
+    std::size_t FPos = 0;
+    bool FOk = true;
+};
+
+std::uint32_t LittleU32(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | std::uint8_t(bytes[at + std::size_t(i)]);
+    return v;
+}
+std::int16_t LittleI16(std::string_view bytes, std::size_t at) {
+    return std::int16_t(
+        std::uint16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8)));
+}
+std::uint32_t BigU32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
+}
+
+bool ReadExactly(int fd, void* buffer, std::size_t size, off_t offset) {
+    return pread(fd, buffer, size, offset) == ssize_t(size);
+}
+
+class PrerenderedFont final : public Font {
+public:
+    PrerenderedFont(const PrerenderedFaces::Face& face, std::function<std::shared_ptr<Font>()> open)
+        : FFace(face), FOpen(std::move(open)) {}
+
+    const FontMetrics& Metrics() const override { return FFace.Metrics; }
+
+    const Glyph& GlyphFor(char32_t c) override {
+        std::lock_guard lock(FMutex);
+        auto found = FGlyphs.find(c);
+        if (found != FGlyphs.end())
+            return found->second;
+        if (std::optional<Glyph> glyph = PrerenderedFaces::GlyphOf(FFace, c))
+            return FGlyphs.emplace(c, std::move(*glyph)).first->second;
+        if (!FFallback && FOpen) {
+            FFallback = FOpen();
+            FOpen = nullptr; // once: a face that failed to open fails again
+        }
+        if (FFallback)
+            return FFallback->GlyphFor(c);
+        return FGlyphs.emplace(c, Glyph{}).first->second;
+    }
+
+    std::string FamilyName() const override { return std::string(FFace.Family); }
+
+private:
+    const PrerenderedFaces::Face FFace; // its texts lie in the table's bytes, which outlive us
+    std::mutex FMutex;
+    std::function<std::shared_ptr<Font>()> FOpen;
+    std::shared_ptr<Font> FFallback;
+    std::unordered_map<char32_t, Glyph> FGlyphs;
+};
+
+} // namespace
+
+std::optional<FaceFingerprint> ReadFaceFingerprint(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<FaceFingerprint> result;
+    struct stat info {};
+    unsigned char header[12];
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadExactly(fd, header, 12, 0)) {
+        const std::uint32_t version = BigU32(header);
+        // TrueType outlines, OpenType ones, or the old Apple tag; a collection ('ttcf') holds
+        // several faces and has no single head table.
+        if (version == 0x00010000 || version == 0x4F54544F || version == 0x74727565) {
+            const unsigned tables = (unsigned(header[4]) << 8) | header[5];
+            std::vector<unsigned char> directory(std::size_t(tables) * 16);
+            if (ReadExactly(fd, directory.data(), directory.size(), 12)) {
+                for (unsigned i = 0; i < tables; ++i) {
+                    const unsigned char* entry = directory.data() + std::size_t(i) * 16;
+                    if (std::memcmp(entry, "head", 4) != 0)
+                        continue;
+                    unsigned char adjustment[4];
+                    if (ReadExactly(fd, adjustment, 4, off_t(BigU32(entry + 8)) + 8))
+                        result = FaceFingerprint{std::uint64_t(info.st_size), BigU32(adjustment)};
+                    break;
+                }
+            }
+        }
+    }
+    close(fd);
+    return result;
+}
+
+std::string WritePrerenderedFaces(const std::vector<RenderedFace>& faces) {
+    std::string out(Magic);
+    PutU32(out, 0); // the length, filled in at the end
+    PutU32(out, std::uint32_t(faces.size()));
+    for (const RenderedFace& face : faces) {
+        PutText(out, face.Path);
+        PutU8(out, std::uint8_t((face.Embolden ? 1 : 0) | (face.Oblique ? 2 : 0)));
+        PutU32(out, std::uint32_t(face.Height));
+        PutU64(out, face.Fingerprint.Size);
+        PutU32(out, face.Fingerprint.ChecksumAdjustment);
+        PutText(out, face.Family);
+        const FontMetrics& m = face.Metrics;
+        for (int v : {m.Height, m.Ascent, m.Descent, m.InternalLeading, m.ExternalLeading,
+                      m.AveCharWidth, m.MaxCharWidth, m.UnderlinePosition, m.UnderlineThickness})
+            PutU32(out, std::uint32_t(v));
+        std::vector<std::pair<char32_t, Glyph>> glyphs = face.Glyphs;
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string records;
+        PutU32(out, std::uint32_t(glyphs.size()));
+        for (const auto& [c, g] : glyphs) {
+            PutU32(out, std::uint32_t(c));
+            PutU32(out, std::uint32_t(records.size()));
+            for (int v : {g.Width, g.Height, g.BearingX, g.BearingY, g.Advance})
+                PutU16(records, std::uint16_t(std::int16_t(v)));
+            const std::size_t pixels = std::size_t(g.Width) * std::size_t(g.Height);
+            std::string bits((pixels + 7) / 8, '\0');
+            for (std::size_t i = 0; i < pixels && i < g.Bits.size(); ++i)
+                if (g.Bits[i])
+                    bits[i / 8] = char(std::uint8_t(bits[i / 8]) | (1u << (i % 8)));
+            records += bits;
+        }
+        PutU32(out, std::uint32_t(records.size()));
+        out += records;
+    }
+    const std::uint32_t length = std::uint32_t(out.size());
+    for (int i = 0; i < 4; ++i)
+        out[Magic.size() + std::size_t(i)] = char((length >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string_view PrerenderedFaces::Embedded(const char* bytes) {
+    if (bytes == nullptr || std::string_view(bytes, Magic.size()) != Magic)
+        return {};
+    return std::string_view(bytes, LittleU32(std::string_view(bytes, HeaderSize), Magic.size()));
+}
+
+PrerenderedFaces::PrerenderedFaces(std::string_view table) {
+    Reader in(table);
+    if (in.Take(Magic.size()) != Magic)
+        return;
+    const std::uint64_t length = in.Number(4);
+    if (!in.Ok() || length < HeaderSize || length > table.size())
+        return;
+    in = Reader(table.substr(0, std::size_t(length)));
+    in.Take(HeaderSize);
+    const std::uint64_t count = in.Number(4);
+    for (std::uint64_t i = 0; i < count && in.Ok(); ++i) {
+        Face face;
+        face.Path = in.Text();
+        const std::uint64_t flags = in.Number(1);
+        face.Embolden = (flags & 1) != 0;
+        face.Oblique = (flags & 2) != 0;
+        face.Height = in.I32();
+        face.Fingerprint.Size = in.Number(8);
+        face.Fingerprint.ChecksumAdjustment = std::uint32_t(in.Number(4));
+        face.Family = in.Text();
+        FontMetrics& m = face.Metrics;
+        for (int* v :
+             {&m.Height, &m.Ascent, &m.Descent, &m.InternalLeading, &m.ExternalLeading,
+              &m.AveCharWidth, &m.MaxCharWidth, &m.UnderlinePosition, &m.UnderlineThickness})
+            *v = in.I32();
+        const std::uint64_t glyphs = in.Number(4);
+        if (glyphs > table.size() / IndexEntrySize)
+            break;
+        face.Index = in.Take(std::size_t(glyphs) * IndexEntrySize);
+        face.Glyphs = in.Take(std::size_t(in.Number(4)));
+        if (in.Ok())
+            FFaces.push_back(face);
+    }
+}
+
+const PrerenderedFaces::Face* PrerenderedFaces::Find(std::string_view path, bool embolden,
+                                                     bool oblique, int height) const {
+    for (const Face& face : FFaces)
+        if (face.Path == path && face.Embolden == embolden && face.Oblique == oblique &&
+            face.Height == height)
+            return &face;
+    return nullptr;
+}
+
+std::optional<Glyph> PrerenderedFaces::GlyphOf(const Face& face, char32_t c) {
+    // Binary search over the fixed-size index entries.
+    std::size_t low = 0, high = face.Index.size() / IndexEntrySize;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const char32_t at = LittleU32(face.Index, mid * IndexEntrySize);
+        if (at < c) {
+            low = mid + 1;
+        } else if (at > c) {
+            high = mid;
+        } else {
+            const std::size_t offset = LittleU32(face.Index, mid * IndexEntrySize + 4);
+            if (offset > face.Glyphs.size() || face.Glyphs.size() - offset < GlyphHeaderSize)
+                return std::nullopt;
+            Glyph g;
+            g.Width = LittleI16(face.Glyphs, offset);
+            g.Height = LittleI16(face.Glyphs, offset + 2);
+            g.BearingX = LittleI16(face.Glyphs, offset + 4);
+            g.BearingY = LittleI16(face.Glyphs, offset + 6);
+            g.Advance = LittleI16(face.Glyphs, offset + 8);
+            if (g.Width < 0 || g.Height < 0 || g.Width > MaxGlyphSide || g.Height > MaxGlyphSide)
+                return std::nullopt;
+            const std::size_t pixels = std::size_t(g.Width) * std::size_t(g.Height);
+            const std::size_t start = offset + GlyphHeaderSize;
+            if (face.Glyphs.size() - start < (pixels + 7) / 8)
+                return std::nullopt;
+            g.Bits.resize(pixels);
+            for (std::size_t i = 0; i < pixels; ++i)
+                g.Bits[i] = (std::uint8_t(face.Glyphs[start + i / 8]) >> (i % 8)) & 1;
+            return g;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Font> MakePrerenderedFont(const PrerenderedFaces::Face& face,
+                                          std::function<std::shared_ptr<Font>()> open) {
+    return std::make_shared<PrerenderedFont>(face, std::move(open));
+}
+
+std::u32string PrerenderedCharacters() {
+    std::u32string characters;
+    for (char32_t c = 0x20; c <= 0x7E; ++c)
+        characters.push_back(c);
+    for (char32_t c = 0xA0; c <= 0xFF; ++c)
+        characters.push_back(c);
+    characters.push_back(U'\u20AC');
+    return characters;
+}
+
+} // namespace raster
