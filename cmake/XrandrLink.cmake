@@ -1,0 +1,59 @@
+# Defines the target vantrel_x11, Xlib with RandR. libX11 and its xcb libraries stay shared: every
+# X client on the desktop maps them, so their pages are shared too (linked in, their code was some
+# 400 KiB of private memory). libXrandr and the two libraries it brings, libXext and libXrender,
+# serve one query of the monitors, but loading them was some 0.9 ms of every start: where their
+# static archives exist and link, they are linked in. Otherwise the shared ones serve. Needs
+# pkg_check_modules of X11 and XRANDR with IMPORTED_TARGET first.
+option(VANTREL_STATIC_XRANDR "Link libXrandr, libXext and libXrender statically" ON)
+set(VANTREL_XRANDR_STATIC OFF)
+if(VANTREL_STATIC_XRANDR)
+    # In link order: each after the ones that call it.
+    set(xrandr_archives)
+    foreach(lib Xrandr Xrender Xext)
+        find_library(VANTREL_STATIC_LIB_${lib} NAMES lib${lib}.a)
+        if(VANTREL_STATIC_LIB_${lib})
+            list(APPEND xrandr_archives ${VANTREL_STATIC_LIB_${lib}})
+        endif()
+    endforeach()
+    list(LENGTH xrandr_archives xrandr_found)
+    if(xrandr_found EQUAL 3)
+        # Archives built to need more than libX11 do not link from this list; the check calls
+        # what the backend calls.
+        set(xrandr_check_dir ${CMAKE_BINARY_DIR}/xrandr-link-check)
+        file(WRITE ${xrandr_check_dir}/main.cpp [=[
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    int event = 0, error = 0;
+    if (XRRQueryExtension(display, &event, &error))
+        XRRFreeMonitors(XRRGetMonitors(display, DefaultRootWindow(display), True, &event));
+    XkbLookupKeySym(display, 0, 0, nullptr, nullptr);
+    XCloseDisplay(display);
+}
+]=])
+        try_compile(VANTREL_STATIC_XRANDR_LINKS ${xrandr_check_dir}/build
+            SOURCES ${xrandr_check_dir}/main.cpp
+            CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${X11_INCLUDE_DIRS};${XRANDR_INCLUDE_DIRS}"
+            LINK_LIBRARIES ${xrandr_archives} PkgConfig::X11
+            CXX_STANDARD 20)
+        message(STATUS "Static libXrandr links: ${VANTREL_STATIC_XRANDR_LINKS}")
+        if(VANTREL_STATIC_XRANDR_LINKS)
+            set(VANTREL_XRANDR_STATIC ON)
+        endif()
+    endif()
+    if(VANTREL_XRANDR_STATIC)
+        add_library(vantrel_x11 INTERFACE)
+        target_include_directories(vantrel_x11 INTERFACE ${XRANDR_INCLUDE_DIRS})
+        target_link_libraries(vantrel_x11 INTERFACE ${xrandr_archives} PkgConfig::X11)
+    else()
+        message(STATUS "Static libXrandr missing or not linking: the shared one serves")
+    endif()
+endif()
+if(NOT VANTREL_XRANDR_STATIC)
+    add_library(vantrel_x11 INTERFACE)
+    target_link_libraries(vantrel_x11 INTERFACE PkgConfig::X11 PkgConfig::XRANDR)
+endif()
