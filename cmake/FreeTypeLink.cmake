@@ -6,14 +6,9 @@
 # PNG with IMPORTED_TARGET first.
 option(VANTREL_STATIC_FREETYPE "Link FreeType and what it needs statically, with TrueType only" ON)
 set(VANTREL_FREETYPE_MODULES OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/StaticArchives.cmake)
 if(VANTREL_STATIC_FREETYPE)
-    set(archives)
-    foreach(lib freetype png16 brotlidec brotlicommon z)
-        find_library(VANTREL_STATIC_LIB_${lib} NAMES lib${lib}.a)
-        if(VANTREL_STATIC_LIB_${lib})
-            list(APPEND archives ${VANTREL_STATIC_LIB_${lib}})
-        endif()
-    endforeach()
+    vantrel_find_static_archives(archives freetype png16 brotlidec brotlicommon z)
     list(LENGTH archives found)
     if(found EQUAL 5)
         # The archives must link on their own: a FreeType built with more (HarfBuzz, bzip2) needs

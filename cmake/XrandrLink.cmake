@@ -6,17 +6,11 @@
 # pkg_check_modules of X11 and XRANDR with IMPORTED_TARGET first.
 option(VANTREL_STATIC_XRANDR "Link libXrandr, libXext and libXrender statically" ON)
 set(VANTREL_XRANDR_STATIC OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/StaticArchives.cmake)
 if(VANTREL_STATIC_XRANDR)
     # In link order: each after the ones that call it.
-    set(xrandr_archives)
-    foreach(lib Xrandr Xrender Xext)
-        find_library(VANTREL_STATIC_LIB_${lib} NAMES lib${lib}.a)
-        if(VANTREL_STATIC_LIB_${lib})
-            list(APPEND xrandr_archives ${VANTREL_STATIC_LIB_${lib}})
-        endif()
-    endforeach()
-    list(LENGTH xrandr_archives xrandr_found)
-    if(xrandr_found EQUAL 3)
+    vantrel_find_static_archives(xrandr_archives Xrandr Xrender Xext)
+    if(xrandr_archives)
         # Archives built to need more than libX11 do not link from this list; the check calls
         # what the backend calls.
         set(xrandr_check_dir ${CMAKE_BINARY_DIR}/xrandr-link-check)

@@ -1,0 +1,15 @@
+include_guard(GLOBAL)
+# vantrel_find_static_archives(OUT name...): sets OUT to the static archives lib<name>.a of the
+# names, in their order, when every one of them is installed; else to an empty list.
+function(vantrel_find_static_archives out)
+    set(archives)
+    foreach(lib ${ARGN})
+        find_library(VANTREL_STATIC_LIB_${lib} NAMES lib${lib}.a)
+        if(NOT VANTREL_STATIC_LIB_${lib})
+            set(${out} "" PARENT_SCOPE)
+            return()
+        endif()
+        list(APPEND archives ${VANTREL_STATIC_LIB_${lib}})
+    endforeach()
+    set(${out} ${archives} PARENT_SCOPE)
+endfunction()
