@@ -219,8 +219,31 @@ private:
     std::unordered_map<char32_t, Glyph> FGlyphs; // under the face's mutex
 };
 
+// FreeType's library, made when the first face opens: making it starts every module, which
+// brings their code into memory, and a program whose text all comes from prerendered faces
+// never needs it.
+class LazyLibrary {
+public:
+    // Empty when FreeType cannot start.
+    Library Get() {
+        std::lock_guard lock(FMutex);
+        if (!FMade) {
+            FMade = true;
+            if (FT_Library library = NewFreeTypeLibrary())
+                FLibrary = Library(library, DoneFreeTypeLibrary);
+        }
+        return FLibrary;
+    }
+
+private:
+    std::mutex FMutex;
+    bool FMade = false;
+    Library FLibrary;
+};
+
 // The file's face, when it opens as a scalable one.
-std::shared_ptr<SharedFace> OpenScalableFace(const Library& library, const FaceFile& file) {
+std::shared_ptr<SharedFace> OpenScalableFace(LazyLibrary& lazy, const FaceFile& file) {
+    const Library library = lazy.Get();
     FT_Face face = nullptr;
     if (!library || OpenFaceFile(library.get(), file.Path.c_str(), file.Index, &face) != 0)
         return nullptr;
@@ -232,17 +255,14 @@ std::shared_ptr<SharedFace> OpenScalableFace(const Library& library, const FaceF
 }
 
 // The font of one file at one height, with a face of its own.
-std::shared_ptr<Font> OpenFreeTypeFont(const Library& library, const FaceFile& file, int height) {
+std::shared_ptr<Font> OpenFreeTypeFont(LazyLibrary& library, const FaceFile& file, int height) {
     std::shared_ptr<SharedFace> face = OpenScalableFace(library, file);
     return face ? std::make_shared<FreeTypeFont>(std::move(face), height, file) : nullptr;
 }
 
 class FreeTypeEngine final : public FontEngine {
 public:
-    explicit FreeTypeEngine(std::string_view prerendered = {}) : FAhead(prerendered) {
-        if (FT_Library library = NewFreeTypeLibrary())
-            FLibrary = Library(library, DoneFreeTypeLibrary);
-    }
+    explicit FreeTypeEngine(std::string_view prerendered = {}) : FAhead(prerendered) {}
 
     ~FreeTypeEngine() override {
         if (FConfig != nullptr)
@@ -295,25 +315,23 @@ private:
     // face); the file's table entry is then passed over, so that FreeType renders it.
     std::shared_ptr<Font> OpenUncached(const std::string& face, int height, bool bold, bool italic,
                                        FaceFile* chosen = nullptr) {
-        if (FLibrary) {
-            const std::string family = IsPlatformFaceName(face) ? std::string() : face;
-            const auto key = std::make_tuple(family, bold, italic);
-            auto known = FFiles.find(key);
-            if (known == FFiles.end()) {
-                std::vector<FaceFile> files;
-                if (family.empty())
-                    files = DependencyFiles(bold, italic);
-                if (files.empty())
-                    files = FindFiles(family, bold, italic);
-                known = FFiles.emplace(key, std::move(files)).first;
-            }
-            for (const FaceFile& file : known->second)
-                if (auto font = TryOpen(file, height, chosen))
-                    return font;
-            for (const FaceFile& file : AnyInstalledFiles())
-                if (auto font = TryOpen(file, height, chosen))
-                    return font;
+        const std::string family = IsPlatformFaceName(face) ? std::string() : face;
+        const auto key = std::make_tuple(family, bold, italic);
+        auto known = FFiles.find(key);
+        if (known == FFiles.end()) {
+            std::vector<FaceFile> files;
+            if (family.empty())
+                files = DependencyFiles(bold, italic);
+            if (files.empty())
+                files = FindFiles(family, bold, italic);
+            known = FFiles.emplace(key, std::move(files)).first;
         }
+        for (const FaceFile& file : known->second)
+            if (auto font = TryOpen(file, height, chosen))
+                return font;
+        for (const FaceFile& file : AnyInstalledFiles())
+            if (auto font = TryOpen(file, height, chosen))
+                return font;
         return CreateFixedFont(FixedFaceSpec{});
     }
 
@@ -325,14 +343,14 @@ private:
                 // A character outside the table opens the face on its own: by then the engine
                 // may be gone, and the font only needs the library.
                 return MakePrerenderedFont(*ahead, [library = FLibrary, file, height] {
-                    return OpenFreeTypeFont(library, file, height);
+                    return OpenFreeTypeFont(*library, file, height);
                 });
             }
         }
         const auto key = std::make_pair(file.Path, file.Index);
         auto opened = FFaces.find(key);
         if (opened == FFaces.end()) {
-            std::shared_ptr<SharedFace> face = OpenScalableFace(FLibrary, file);
+            std::shared_ptr<SharedFace> face = OpenScalableFace(*FLibrary, file);
             if (!face)
                 return nullptr;
             opened = FFaces.emplace(key, std::move(face)).first;
@@ -460,7 +478,7 @@ private:
     }
 
     std::mutex FMutex;
-    Library FLibrary;
+    std::shared_ptr<LazyLibrary> FLibrary = std::make_shared<LazyLibrary>();
     const FontconfigLibrary* FFc = nullptr; // loaded with the first configuration
     FcConfig* FConfig = nullptr;
     // Fonts stay open for the engine's lifetime: a program asks for a handful of them, again and
