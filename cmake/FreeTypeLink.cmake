@@ -9,8 +9,7 @@ set(VANTREL_FREETYPE_MODULES OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/StaticArchives.cmake)
 if(VANTREL_STATIC_FREETYPE)
     vantrel_find_static_archives(archives freetype png16 brotlidec brotlicommon z)
-    list(LENGTH archives found)
-    if(found EQUAL 5)
+    if(archives)
         # The archives must link on their own: a FreeType built with more (HarfBuzz, bzip2) needs
         # libraries this list does not hold, and then the shared one is the safe choice. The check
         # builds the font engine's own library code, so it asks for exactly its modules.
@@ -31,10 +30,10 @@ int main() {
             CXX_STANDARD 20)
         message(STATUS "Static FreeType links: ${VANTREL_STATIC_FREETYPE_LINKS}")
         if(NOT VANTREL_STATIC_FREETYPE_LINKS)
-            set(found 0)
+            set(archives "")
         endif()
     endif()
-    if(found EQUAL 5)
+    if(archives)
         set(VANTREL_FREETYPE_MODULES ON)
         add_library(vantrel_freetype INTERFACE)
         target_include_directories(vantrel_freetype INTERFACE ${FREETYPE_INCLUDE_DIRS}

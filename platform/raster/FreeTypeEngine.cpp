@@ -55,6 +55,11 @@ bool IsPlatformFaceName(std::string_view face) {
            EqualsIgnoringCase(face, "MS Sans Serif");
 }
 
+// Weight 600 and more asks for the bold face.
+bool IsBold(const FontRequest& request) {
+    return request.Weight >= 600;
+}
+
 // Design-unit vertical metrics, preferring the ones Windows itself uses (OS/2 win values), so
 // that cell heights come out as the platform's do.
 struct DesignMetrics {
@@ -273,7 +278,7 @@ public:
 
     std::shared_ptr<Font> Open(const FontRequest& request) override {
         std::lock_guard lock(FMutex);
-        const bool bold = request.Weight >= 600;
+        const bool bold = IsBold(request);
         const auto key = std::make_tuple(request.Face, request.Height, bold, request.Italic);
         auto cached = FFonts.find(key);
         if (cached != FFonts.end())
@@ -288,7 +293,7 @@ public:
     // lands on no installed file.
     std::optional<RenderedFace> RenderAhead(const FontRequest& request) {
         std::lock_guard lock(FMutex);
-        const bool bold = request.Weight >= 600;
+        const bool bold = IsBold(request);
         FaceFile chosen;
         std::shared_ptr<Font> font =
             OpenUncached(request.Face, request.Height, bold, request.Italic, &chosen);

@@ -1,5 +1,7 @@
 #include "platform/raster/PrerenderedFaces.h"
 
+#include "platform/raster/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -22,28 +24,12 @@ namespace {
 constexpr std::string_view Magic = "VPF1";
 constexpr std::size_t HeaderSize = 8;
 constexpr std::size_t IndexEntrySize = 8;
-constexpr std::size_t GlyphHeaderSize = 10;
 // A glyph larger than this is no glyph of a standard size: the record is taken as damaged.
 constexpr int MaxGlyphSide = 512;
 
-void PutU8(std::string& out, std::uint8_t v) {
-    out.push_back(char(v));
-}
-void PutU16(std::string& out, std::uint16_t v) {
-    out.push_back(char(v & 0xFF));
-    out.push_back(char(v >> 8));
-}
-void PutU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-void PutU64(std::string& out, std::uint64_t v) {
-    PutU32(out, std::uint32_t(v));
-    PutU32(out, std::uint32_t(v >> 32));
-}
 void PutText(std::string& out, std::string_view text) {
     const std::size_t length = std::min<std::size_t>(text.size(), 0xFFFF);
-    PutU16(out, std::uint16_t(length));
+    AppendLittle(out, length, 2);
     out.append(text.substr(0, length));
 }
 
@@ -61,13 +47,8 @@ public:
         FPos += n;
         return part;
     }
-    std::uint64_t Number(std::size_t n) {
-        std::string_view part = Take(n);
-        std::uint64_t v = 0;
-        for (std::size_t i = part.size(); i-- > 0;)
-            v = (v << 8) | std::uint8_t(part[i]);
-        return v;
-    }
+    std::uint64_t Number(std::size_t n) { return LittleNumber(Take(n)); }
+    std::int16_t I16() { return std::int16_t(std::uint16_t(Number(2))); }
     std::int32_t I32() { return std::int32_t(std::uint32_t(Number(4))); }
     std::string_view Text() { return Take(std::size_t(Number(2))); }
 
@@ -77,16 +58,6 @@ private:
     bool FOk = true;
 };
 
-std::uint32_t LittleU32(std::string_view bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | std::uint8_t(bytes[at + std::size_t(i)]);
-    return v;
-}
-std::int16_t LittleI16(std::string_view bytes, std::size_t at) {
-    return std::int16_t(
-        std::uint16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8)));
-}
 std::uint32_t BigU32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
            p[3];
@@ -164,29 +135,29 @@ std::optional<FaceFingerprint> ReadFaceFingerprint(const std::string& path) {
 
 std::string WritePrerenderedFaces(const std::vector<RenderedFace>& faces) {
     std::string out(Magic);
-    PutU32(out, 0); // the length, filled in at the end
-    PutU32(out, std::uint32_t(faces.size()));
+    AppendLittle(out, 0, 4); // the length, filled in at the end
+    AppendLittle(out, faces.size(), 4);
     for (const RenderedFace& face : faces) {
         PutText(out, face.Path);
-        PutU8(out, std::uint8_t((face.Embolden ? 1 : 0) | (face.Oblique ? 2 : 0)));
-        PutU32(out, std::uint32_t(face.Height));
-        PutU64(out, face.Fingerprint.Size);
-        PutU32(out, face.Fingerprint.ChecksumAdjustment);
+        AppendLittle(out, (face.Embolden ? 1 : 0) | (face.Oblique ? 2 : 0), 1);
+        AppendLittle(out, std::uint32_t(face.Height), 4);
+        AppendLittle(out, face.Fingerprint.Size, 8);
+        AppendLittle(out, face.Fingerprint.ChecksumAdjustment, 4);
         PutText(out, face.Family);
         const FontMetrics& m = face.Metrics;
         for (int v : {m.Height, m.Ascent, m.Descent, m.InternalLeading, m.ExternalLeading,
                       m.AveCharWidth, m.MaxCharWidth, m.UnderlinePosition, m.UnderlineThickness})
-            PutU32(out, std::uint32_t(v));
+            AppendLittle(out, std::uint32_t(v), 4);
         std::vector<std::pair<char32_t, Glyph>> glyphs = face.Glyphs;
         std::sort(glyphs.begin(), glyphs.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string records;
-        PutU32(out, std::uint32_t(glyphs.size()));
+        AppendLittle(out, glyphs.size(), 4);
         for (const auto& [c, g] : glyphs) {
-            PutU32(out, std::uint32_t(c));
-            PutU32(out, std::uint32_t(records.size()));
+            AppendLittle(out, c, 4);
+            AppendLittle(out, records.size(), 4);
             for (int v : {g.Width, g.Height, g.BearingX, g.BearingY, g.Advance})
-                PutU16(records, std::uint16_t(std::int16_t(v)));
+                AppendLittle(records, std::uint16_t(std::int16_t(v)), 2);
             const std::size_t pixels = std::size_t(g.Width) * std::size_t(g.Height);
             std::string bits((pixels + 7) / 8, '\0');
             for (std::size_t i = 0; i < pixels && i < g.Bits.size(); ++i)
@@ -194,19 +165,19 @@ std::string WritePrerenderedFaces(const std::vector<RenderedFace>& faces) {
                     bits[i / 8] = char(std::uint8_t(bits[i / 8]) | (1u << (i % 8)));
             records += bits;
         }
-        PutU32(out, std::uint32_t(records.size()));
+        AppendLittle(out, records.size(), 4);
         out += records;
     }
-    const std::uint32_t length = std::uint32_t(out.size());
-    for (int i = 0; i < 4; ++i)
-        out[Magic.size() + std::size_t(i)] = char((length >> (8 * i)) & 0xFF);
+    std::string length;
+    AppendLittle(length, out.size(), 4);
+    out.replace(Magic.size(), length.size(), length);
     return out;
 }
 
 std::string_view PrerenderedFaces::Embedded(const char* bytes) {
     if (bytes == nullptr || std::string_view(bytes, Magic.size()) != Magic)
         return {};
-    return std::string_view(bytes, LittleU32(std::string_view(bytes, HeaderSize), Magic.size()));
+    return std::string_view(bytes, LittleNumber(std::string_view(bytes + Magic.size(), 4)));
 }
 
 PrerenderedFaces::PrerenderedFaces(std::string_view table) {
@@ -258,30 +229,32 @@ std::optional<Glyph> PrerenderedFaces::GlyphOf(const Face& face, char32_t c) {
     std::size_t low = 0, high = face.Index.size() / IndexEntrySize;
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        const char32_t at = LittleU32(face.Index, mid * IndexEntrySize);
+        Reader entry(face.Index.substr(mid * IndexEntrySize, IndexEntrySize));
+        const char32_t at = char32_t(entry.Number(4));
         if (at < c) {
             low = mid + 1;
         } else if (at > c) {
             high = mid;
         } else {
-            const std::size_t offset = LittleU32(face.Index, mid * IndexEntrySize + 4);
-            if (offset > face.Glyphs.size() || face.Glyphs.size() - offset < GlyphHeaderSize)
+            const std::size_t offset = std::size_t(entry.Number(4));
+            if (offset > face.Glyphs.size())
                 return std::nullopt;
+            Reader record(face.Glyphs.substr(offset));
             Glyph g;
-            g.Width = LittleI16(face.Glyphs, offset);
-            g.Height = LittleI16(face.Glyphs, offset + 2);
-            g.BearingX = LittleI16(face.Glyphs, offset + 4);
-            g.BearingY = LittleI16(face.Glyphs, offset + 6);
-            g.Advance = LittleI16(face.Glyphs, offset + 8);
+            g.Width = record.I16();
+            g.Height = record.I16();
+            g.BearingX = record.I16();
+            g.BearingY = record.I16();
+            g.Advance = record.I16();
             if (g.Width < 0 || g.Height < 0 || g.Width > MaxGlyphSide || g.Height > MaxGlyphSide)
                 return std::nullopt;
             const std::size_t pixels = std::size_t(g.Width) * std::size_t(g.Height);
-            const std::size_t start = offset + GlyphHeaderSize;
-            if (face.Glyphs.size() - start < (pixels + 7) / 8)
+            const std::string_view bits = record.Take((pixels + 7) / 8);
+            if (!record.Ok())
                 return std::nullopt;
             g.Bits.resize(pixels);
             for (std::size_t i = 0; i < pixels; ++i)
-                g.Bits[i] = (std::uint8_t(face.Glyphs[start + i / 8]) >> (i % 8)) & 1;
+                g.Bits[i] = (std::uint8_t(bits[i / 8]) >> (i % 8)) & 1;
             return g;
         }
     }
