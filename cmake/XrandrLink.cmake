@@ -1,9 +1,10 @@
-# Defines the target vantrel_x11, Xlib with RandR. libX11 and its xcb libraries stay shared: every
-# X client on the desktop maps them, so their pages are shared too (linked in, their code was some
-# 400 KiB of private memory). libXrandr and the two libraries it brings, libXext and libXrender,
-# serve one query of the monitors, but loading them was some 0.9 ms of every start: where their
-# static archives exist and link, they are linked in. Otherwise the shared ones serve. Needs
-# pkg_check_modules of X11 and XRANDR with IMPORTED_TARGET first.
+# Defines the target vantrel_x11, Xlib with RandR and MIT-SHM. libX11 and its xcb libraries stay
+# shared: every X client on the desktop maps them, so their pages are shared too (linked in, their
+# code was some 400 KiB of private memory). libXrandr and the two libraries it brings, libXext
+# (which also has MIT-SHM) and libXrender, serve one query of the monitors and a few requests, but
+# loading them was some 0.9 ms of every start: where their static archives exist and link, they
+# are linked in. Otherwise the shared ones serve. Needs pkg_check_modules of X11, XRANDR and XEXT
+# with IMPORTED_TARGET first.
 option(VANTREL_STATIC_XRANDR "Link libXrandr, libXext and libXrender statically" ON)
 set(VANTREL_XRANDR_STATIC OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/StaticArchives.cmake)
@@ -17,6 +18,7 @@ if(VANTREL_STATIC_XRANDR)
         file(WRITE ${xrandr_check_dir}/main.cpp [=[
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
 int main() {
     Display* display = XOpenDisplay(nullptr);
@@ -25,6 +27,7 @@ int main() {
     int event = 0, error = 0;
     if (XRRQueryExtension(display, &event, &error))
         XRRFreeMonitors(XRRGetMonitors(display, DefaultRootWindow(display), True, &event));
+    XShmQueryExtension(display);
     XkbLookupKeySym(display, 0, 0, nullptr, nullptr);
     XCloseDisplay(display);
 }
@@ -49,5 +52,5 @@ int main() {
 endif()
 if(NOT VANTREL_XRANDR_STATIC)
     add_library(vantrel_x11 INTERFACE)
-    target_link_libraries(vantrel_x11 INTERFACE PkgConfig::X11 PkgConfig::XRANDR)
+    target_link_libraries(vantrel_x11 INTERFACE PkgConfig::X11 PkgConfig::XRANDR PkgConfig::XEXT)
 endif()

@@ -90,6 +90,8 @@ public:
         }
     }
 
+    std::shared_ptr<raster::PixelStore> SurfaceStore() override { return FPresenter.Store(); }
+
     SurfaceId CreateSurface(const SurfaceParams& params) override {
         X11Surface s;
         s.Id = ++FLastId;

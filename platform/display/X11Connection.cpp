@@ -18,15 +18,20 @@ namespace {
 
 // Protocol errors are faults of ours or of a window someone else destroyed; either way they must
 // be seen, not dropped.
+// Errors of requests sent under X11Connection::Succeeds are counted there instead.
+bool Trapping = false;
+unsigned long TrapFrom = 0;
+int Trapped = 0;
+
 int ReportXError(Display* dpy, XErrorEvent* e) {
+    if (Trapping && e->serial >= TrapFrom) {
+        ++Trapped;
+        return 0;
+    }
     char text[256] = {};
     XGetErrorText(dpy, e->error_code, text, sizeof text);
     std::fprintf(stderr, "vantrel: X error: %s (request %d.%d, resource 0x%lx)\n", text,
                  e->request_code, e->minor_code, e->resourceid);
-    return 0;
-}
-
-int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -199,16 +204,26 @@ void X11Connection::RefreshWmSupport() {
         return;
     // The check window of a manager that has gone is destroyed: asking it fails with BadWindow,
     // which is expected here and must not be reported as a fault.
-    XSync(FDisplay, False);
-    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    auto self = GetCardinals(FDisplay, check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW);
-    XSync(FDisplay, False);
-    XSetErrorHandler(previous);
+    std::vector<unsigned long> self;
+    Succeeds(
+        [&] { self = GetCardinals(FDisplay, check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW); });
     if (self.empty() || self[0] != check[0])
         return;
     FWmCheckWindow = check[0];
     auto supported = GetCardinals(FDisplay, FRoot, FAtoms.NetSupported, XA_ATOM);
     FWmSupported.assign(supported.begin(), supported.end());
+}
+
+bool X11Connection::Succeeds(const std::function<void()>& requests) const {
+    if (FLost)
+        return false;
+    Trapping = true;
+    TrapFrom = NextRequest(FDisplay);
+    Trapped = 0;
+    requests();
+    XSync(FDisplay, False);
+    Trapping = false;
+    return Trapped == 0 && !FLost;
 }
 
 bool X11Connection::WmSupports(Atom atom) const {

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ public:
     // Once the server is gone every Xlib call is skipped; the flag is set by the I/O error exit
     // handler so that Xlib does not end the process.
     bool IsLost() const { return FLost; }
+
+    // Sends what `requests` asks and waits for the server to carry it out: true when it raised no
+    // error. For requests that may fail for reasons of the set-up, not ours, such as a window of
+    // another program that is gone; their errors are not reported.
+    bool Succeeds(const std::function<void()>& requests) const;
 
     // Whether the window manager (if one runs) announces `atom` in _NET_SUPPORTED. Re-read when
     // the root's properties change, so a window manager started later is seen.

@@ -59,9 +59,14 @@ X11Presenter::X11Presenter(const X11Connection& connection) : FConnection(connec
     FBlueShift = ShiftOf(v->blue_mask);
     if (FConnection.Depth() == 32)
         FOpaque = 0xFFFFFFFFUL & ~(v->red_mask | v->green_mask | v->blue_mask);
+    if (FDirect)
+        FShared = X11SharedPixels::Create(FConnection);
 }
 
 X11Presenter::~X11Presenter() {
+    // Surfaces may outlive us (they hold the store); their segments no longer need the server.
+    if (FShared)
+        FShared->Disconnect();
     // Also after the connection is lost: Xlib drops the request but frees its own record.
     if (FGc)
         XFreeGC(FConnection.Dpy(), FGc);
@@ -96,7 +101,14 @@ void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSi
     if (r.IsEmpty())
         return;
     Display* dpy = FConnection.Dpy();
-    if (FDirect) {
+    if (const XShmSegmentInfo* segment = FShared ? FShared->SegmentOf(pixels.Row(0)) : nullptr) {
+        // The server copies the rectangle from our memory when it gets to the request. Pixels
+        // painted before then show a little early; they are presented again anyway.
+        XImage image = ImageHeader(FConnection, pixels.Width(), pixels.Height(), pixels.Row(0));
+        image.obdata = reinterpret_cast<char*>(const_cast<XShmSegmentInfo*>(segment));
+        XShmPutImage(dpy, backing, FGc, &image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
+                     unsigned(r.Height()), False);
+    } else if (FDirect) {
         // Whole rows: Xlib sends them straight from the surface. Of a narrower rectangle it would
         // first copy each row into a buffer of its own, and keep that buffer for good.
         raster::Rect rows = raster::Rect{0, r.Top, pixels.Width(), r.Bottom}.Intersect(backingSize);

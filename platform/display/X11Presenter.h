@@ -1,9 +1,13 @@
 #pragma once
 // Showing retained pixels in X windows. Each window has a server-side copy of its pixels (a pixmap,
 // also its background), so the server itself restores what another window uncovers, and a
-// present sends only the dirty rectangle: XPutImage into the pixmap, then a copy to the window.
+// present sends only the dirty rectangle into the pixmap, then copies it to the window. Surfaces
+// made in Store() are read by the server from shared memory; others are sent with XPutImage.
 #include "platform/display/X11Connection.h"
+#include "platform/display/X11SharedPixels.h"
 #include "platform/raster/Surface.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -15,6 +19,9 @@ public:
     ~X11Presenter();
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Where surfaces keep pixels the server can read in place; nullptr: the heap.
+    std::shared_ptr<raster::PixelStore> Store() const { return FShared; }
 
     // A backing pixmap for a window of this size, filled with the button face until presented.
     Pixmap CreateBacking(int width, int height);
@@ -42,6 +49,7 @@ private:
     int FRedShift = 16, FGreenShift = 8, FBlueShift = 0;
     unsigned long FOpaque = 0; // alpha bits of a 32-bit visual
     std::vector<raster::Pixel> FScratch;
+    std::shared_ptr<X11SharedPixels> FShared; // only where the visual takes our pixels as they are
 };
 
 } // namespace display

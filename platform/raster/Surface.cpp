@@ -6,6 +6,11 @@ Surface::Surface(int width, int height, Pixel fill) {
     Resize(width, height, fill);
 }
 
+Surface::Surface(int width, int height, Pixel fill, std::shared_ptr<PixelStore> store)
+    : FPixels(PixelAllocator(std::move(store))) {
+    Resize(width, height, fill);
+}
+
 void Surface::Resize(int width, int height, Pixel fill) {
     if (width <= 0 || height <= 0) {
         // An empty surface keeps no pixels, so no row pointer can reach memory it does not own.

@@ -1,13 +1,13 @@
 #pragma once
 // A 32-bit RGB pixel buffer. Pixels are 0x00RRGGBB, the layout of a 24/32-bit TrueColor X image.
 #include "platform/raster/Geometry.h"
+#include "platform/raster/PixelStore.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace raster {
 
-using Pixel = std::uint32_t;
+using PixelVector = std::vector<Pixel, PixelAllocator>;
 
 constexpr Pixel MakePixel(int r, int g, int b) {
     return (Pixel(r & 0xFF) << 16) | (Pixel(g & 0xFF) << 8) | Pixel(b & 0xFF);
@@ -18,6 +18,8 @@ public:
     Surface() = default;
     // A zero or negative size gives an empty surface; every access to it is a no-op.
     Surface(int width, int height, Pixel fill = 0);
+    // Pixels kept in `store` (nullptr: the heap), also after a Resize.
+    Surface(int width, int height, Pixel fill, std::shared_ptr<PixelStore> store);
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -33,12 +35,12 @@ public:
 
     Pixel* Row(int y) { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
     const Pixel* Row(int y) const { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
-    const std::vector<Pixel>& Pixels() const { return FPixels; }
+    const PixelVector& Pixels() const { return FPixels; }
 
 private:
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<Pixel> FPixels;
+    PixelVector FPixels;
 };
 
 } // namespace raster

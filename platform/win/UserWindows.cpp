@@ -281,7 +281,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (child) {
         parentWindow->Children.push_back(hwnd);
     } else {
-        w->Pixels = std::make_unique<raster::Surface>(width, height, 0xFFFFFF);
+        w->Pixels =
+            std::make_unique<raster::Surface>(width, height, 0xFFFFFF, Backend().SurfaceStore());
         display::SurfaceParams params;
         params.Kind = KindOf(w->Style, exStyle, w->Owner != nullptr);
         params.Bounds = w->Rect;

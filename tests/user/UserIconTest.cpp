@@ -86,7 +86,7 @@ TEST(IconFromPicture, TakesTheMiddleSquareAndAveragesItsPixels) {
         const char* Name;
         const raster::Surface* Picture;
         int Size;
-        std::vector<raster::Pixel> Expected; // row by row
+        raster::PixelVector Expected; // row by row
     } cases[] = {
         {"same size: the middle square as it is",
          &wide,
@@ -117,7 +117,7 @@ TEST_F(UserIconTest, IconFromBitmapReadsTheBitmapsPixels) {
     HBITMAP bmp = CreateBitmap(2, 2, 1, 32, bits);
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(win::IconFromBitmap(bmp, 2).Pixels(),
-              std::vector<raster::Pixel>(std::begin(bits), std::end(bits)));
+              raster::PixelVector(std::begin(bits), std::end(bits)));
     EXPECT_TRUE(win::IconFromBitmap(nullptr, 2).IsEmpty());
     DeleteObject(bmp);
     EXPECT_TRUE(win::IconFromBitmap(bmp, 2).IsEmpty());

@@ -103,9 +103,11 @@ inline int Reap(pid_t pid, int limitMs = 30000) {
 class TestServer {
 public:
     // `depth` of the screen; `windowManager` starts openbox and waits until it manages the screen.
-    // `serverOptions` go to Xvfb as they are (such as -cc for the default visual class).
+    // `serverOptions` go to Xvfb as they are (such as -cc for the default visual class);
+    // `launcher` comes before it (such as setpriv, to run it as another user).
     explicit TestServer(int depth = 24, bool windowManager = false,
-                        std::vector<std::string> serverOptions = {}) {
+                        std::vector<std::string> serverOptions = {},
+                        std::vector<std::string> launcher = {}) {
         if (!HaveProgram("Xvfb"))
             return;
         int fds[2];
@@ -116,6 +118,7 @@ public:
             "-screen",   "0",          "1024x768x" + std::to_string(depth),
             "-nolisten", "tcp",        "-noreset"};
         args.insert(args.end(), serverOptions.begin(), serverOptions.end());
+        args.insert(args.begin(), launcher.begin(), launcher.end());
         FServer = Spawn(args, fds[1]);
         close(fds[1]);
         // The server writes its display number when it is ready; one that never gets there
