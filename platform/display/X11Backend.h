@@ -4,8 +4,10 @@
 // Windows. Each surface is an X window of exactly its size (our frame is part of the pixels), on
 // a 24- or 32-bit TrueColor visual. Its pixels live on in a server-side pixmap that is also the
 // window's background, so uncovered parts come back without a repaint; Present sends only the
-// dirty rectangle. Normal, Topmost and Dialog surfaces are managed: undecorated (Motif hints),
-// fixed size (min = max), placed by their own top-left (static gravity); Topmost asks for
+// dirty rectangle. Surfaces made in SurfaceStore() live in memory shared with a local server,
+// which then copies the rectangle from there (MIT-SHM); other surfaces are sent with XPutImage.
+// Normal, Topmost and Dialog surfaces are managed: undecorated (Motif hints), fixed size (min =
+// max), placed by their own top-left (static gravity); Topmost asks for
 // _NET_WM_STATE_ABOVE before every map and again whenever the manager drops it; a Dialog is
 // transient for its owner and modal. PopupMenu and Hint surfaces are override-redirect; a shown
 // pop-up menu grabs the pointer (clicks elsewhere reach it, in its coordinates) and all keys, and a
