@@ -13,12 +13,6 @@ std::shared_ptr<X11SharedPixels> X11SharedPixels::Create(const X11Connection& co
     return std::make_shared<X11SharedPixels>(connection);
 }
 
-X11SharedPixels::~X11SharedPixels() {
-    // Surfaces hold the store, so none is left; unmapping is all that could remain.
-    for (const auto& s : FSegments)
-        shmdt(s->Info.shmaddr);
-}
-
 bool X11SharedPixels::Attach(Segment& segment) {
     int id = shmget(IPC_PRIVATE, segment.Bytes, IPC_CREAT | 0600);
     if (id < 0)

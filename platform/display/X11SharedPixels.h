@@ -21,7 +21,6 @@ public:
     // nullptr when the server has no MIT-SHM: the heap serves.
     static std::shared_ptr<X11SharedPixels> Create(const X11Connection& connection);
     explicit X11SharedPixels(const X11Connection& connection) : FConnection(&connection) {}
-    ~X11SharedPixels() override;
 
     raster::Pixel* Allocate(std::size_t count) override;
     void Release(raster::Pixel* pixels, std::size_t count) noexcept override;
