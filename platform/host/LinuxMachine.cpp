@@ -98,36 +98,39 @@ std::string ProgramDirectory() {
     return DirectoryOf(RealPath("/proc/self/exe"));
 }
 
+// The figure after "key:" on the first line that starts so, up to the end of the line; nullopt
+// when no line does. Searches for the key itself rather than walking every line: this runs twice
+// a tick over some fifty lines, and walking them was a fifth of the tick's work.
+std::optional<std::string_view> MeminfoField(std::string_view text, std::string_view key) {
+    for (std::size_t at = text.find(key); at != std::string_view::npos;
+         at = text.find(key, at + 1)) {
+        std::size_t after = at + key.size();
+        if ((at == 0 || text[at - 1] == '\n') && after < text.size() && text[after] == ':') {
+            std::size_t end = text.find('\n', after);
+            return text.substr(after + 1, end == std::string_view::npos ? end : end - after - 1);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::int64_t> ParseMeminfoFreeBytes(std::string_view text) {
-    std::optional<std::int64_t> available;
-    std::optional<std::int64_t> swapFree;
-    bool swapSeen = false;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-
-        std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos)
-            continue;
-        std::string_view key = line.substr(0, colon);
-        // The kernel writes each key once; a repeated key keeps its first figure.
-        if (key == "MemAvailable" && !available) {
-            available = ParseKilobytes(line.substr(colon + 1));
-            if (!available)
-                return std::nullopt;
-        } else if (key == "SwapFree" && !swapSeen) {
-            swapSeen = true;
-            swapFree = ParseKilobytes(line.substr(colon + 1));
-            if (!swapFree)
-                return std::nullopt;
-        }
-    }
+    // The kernel writes each key once; a repeated key keeps its first figure.
+    std::optional<std::string_view> availableField = MeminfoField(text, "MemAvailable");
+    if (!availableField)
+        return std::nullopt;
+    std::optional<std::int64_t> available = ParseKilobytes(*availableField);
     if (!available)
         return std::nullopt;
-    return SaturatingMulAdd(*available, swapFree.value_or(0), 1024);
+    std::int64_t swapFree = 0;
+    if (std::optional<std::string_view> swapField = MeminfoField(text, "SwapFree")) {
+        std::optional<std::int64_t> swap = ParseKilobytes(*swapField);
+        if (!swap)
+            return std::nullopt;
+        swapFree = *swap;
+    }
+    return SaturatingMulAdd(*available, swapFree, 1024);
 }
 
 std::int64_t SysinfoFreeBytes() {

@@ -48,6 +48,8 @@ const MeminfoCase MeminfoCases[] = {
     {"MalformedSwapFree", "MemAvailable: 5 kB\nSwapFree: x kB\n", std::nullopt},
     {"KeyWithoutColon", "MemAvailable 5 kB\n", std::nullopt},
     {"PrefixKeyIsNotTheKey", "MemAvailableX: 5 kB\n", std::nullopt},
+    {"KeyOnlyCountsAtALinesStart",
+     "X MemAvailable: 9 kB\nMemAvailableX: 8 kB\nMemAvailable: 5 kB\n", 5 * 1024},
     // Too large for 64 bits once in bytes: saturates, never wraps to a negative figure.
     {"HugeAvailable", "MemAvailable: 9007199254740992 kB\n", Max64},
     {"HugeDigits", "MemAvailable: 99999999999999999999999999 kB\nSwapFree: 1 kB\n", Max64},
