@@ -1,5 +1,7 @@
 #include "platform/raster/Painter.h"
 
+#include "platform/raster/PixelFill.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -42,8 +44,18 @@ void Painter::FillRect(const Rect& r, Pixel p) {
         const Rect part = r.Intersect(c);
         if (part.IsEmpty())
             continue;
-        for (int y = part.Top; y < part.Bottom; ++y)
-            std::fill_n(FTarget.Row(y) + part.Left, part.Width(), p);
+        // Wide rows are copies of the first; a narrow one (a bevel's edge) is a few stores, less
+        // than starting a copy.
+        const std::size_t width = std::size_t(part.Width());
+        Pixel* first = FTarget.Row(part.Top) + part.Left;
+        FillPixels(first, width, p);
+        for (int y = part.Top + 1; y < part.Bottom; ++y) {
+            Pixel* row = FTarget.Row(y) + part.Left;
+            if (width <= SeedPixels)
+                std::fill_n(row, width, p);
+            else
+                std::memcpy(row, first, width * sizeof(Pixel));
+        }
     }
 }
 

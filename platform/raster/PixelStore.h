@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace raster {
 
@@ -48,6 +50,11 @@ public:
             std::allocator<Pixel>().deallocate(pixels, count);
     }
     PixelAllocator select_on_container_copy_construction() const noexcept { return {}; }
+    // Growing leaves new pixels as they are: a surface fills them itself, faster than one by one.
+    void construct(Pixel* p) noexcept { ::new (static_cast<void*>(p)) Pixel; }
+    template <class... Args> void construct(Pixel* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) Pixel(std::forward<Args>(args)...);
+    }
 
     friend bool operator==(const PixelAllocator& a, const PixelAllocator& b) noexcept {
         return a.FStore == b.FStore;

@@ -1,5 +1,7 @@
 #include "platform/raster/Surface.h"
 
+#include "platform/raster/PixelFill.h"
+
 namespace raster {
 
 Surface::Surface(int width, int height, Pixel fill) {
@@ -21,7 +23,10 @@ void Surface::Resize(int width, int height, Pixel fill) {
     }
     FWidth = width;
     FHeight = height;
-    FPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    FPixels.clear(); // nothing to keep: growing then copies no pixels
+    FPixels.resize(count);
+    FillPixels(FPixels.data(), count, fill);
 }
 
 Pixel Surface::At(int x, int y) const {
