@@ -17,14 +17,6 @@ void Fill(raster::Surface& s, raster::Rect r, raster::Pixel p) {
             s.Set(x, y, p);
 }
 
-std::vector<unsigned> Expected(const raster::Surface& s) {
-    std::vector<unsigned> out;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            out.push_back(s.At(x, y));
-    return out;
-}
-
 // One round trip: everything the backend sent has been carried out by the server.
 void Sync(display::Backend& backend) {
     backend.Wait(backend.Now());
@@ -100,7 +92,7 @@ TEST(X11SharedPixels, WindowsShowTheirSurfacesWhereverThePixelsLive) {
         backend->MoveSurface(id, bounds);
         backend->Present(id, pixels, pixels.Bounds());
         Sync(*backend);
-        EXPECT_EQ(server.Pixels(bounds), Expected(pixels));
+        EXPECT_EQ(server.Pixels(bounds), x11test::PixelsOf(pixels));
 
         backend->DestroySurface(id);
         pixels = raster::Surface();

@@ -23,14 +23,6 @@ raster::Surface PatternSurface(int width, int height) {
     return s;
 }
 
-std::vector<unsigned> Expected(const raster::Surface& s) {
-    std::vector<unsigned> out;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            out.push_back(s.At(x, y));
-    return out;
-}
-
 const char* KindName(SurfaceKind kind) {
     switch (kind) {
     case SurfaceKind::Normal:
@@ -86,7 +78,8 @@ TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
             EXPECT_TRUE(WaitFor([&] { return f.Server.Viewable(w); }));
             EXPECT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == bounds; }))
                 << f.Server.Geometry(w).Left << "," << f.Server.Geometry(w).Top;
-            EXPECT_TRUE(WaitFor([&] { return f.Server.Pixels(bounds) == Expected(pixels); }));
+            EXPECT_TRUE(
+                WaitFor([&] { return f.Server.Pixels(bounds) == x11test::PixelsOf(pixels); }));
             f.Backend->HideSurface(id);
         }
     }
@@ -117,7 +110,7 @@ TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
     backend->ShowSurface(id);
     backend->Present(id, pixels, pixels.Bounds());
     backend->PointerPosition();
-    EXPECT_EQ(server.Pixels(bounds), Expected(pixels));
+    EXPECT_EQ(server.Pixels(bounds), x11test::PixelsOf(pixels));
 }
 
 TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
@@ -158,14 +151,14 @@ TEST(X11Surface, UncoveredPixelsComeBackWithoutPresenting) {
     f.Backend->Present(id, pixels, pixels.Bounds());
     f.Sync();
     Window cover = f.Server.CreateForeignWindow(raster::Rect::FromSize(150, 220, 100, 50), "cover");
-    ASSERT_NE(f.Server.Pixels(bounds), Expected(pixels)); // really covered
+    ASSERT_NE(f.Server.Pixels(bounds), x11test::PixelsOf(pixels)); // really covered
     XDestroyWindow(f.Server.Peer(), cover);
     XSync(f.Server.Peer(), False);
     auto events = x11test::Collect(*f.Backend, [&](const std::vector<display::InputEvent>& e) {
         return x11test::Has(e, x11test::ExposeEvent, id);
     });
     EXPECT_TRUE(x11test::Has(events, x11test::ExposeEvent, id));
-    EXPECT_EQ(f.Server.Pixels(bounds), Expected(pixels));
+    EXPECT_EQ(f.Server.Pixels(bounds), x11test::PixelsOf(pixels));
 }
 
 TEST(X11Surface, MoveAndResize) {
@@ -187,7 +180,7 @@ TEST(X11Surface, MoveAndResize) {
         f.Backend->MoveSurface(id, moved);
         f.Sync();
         EXPECT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == moved; }));
-        EXPECT_TRUE(WaitFor([&] { return f.Server.Pixels(moved) == Expected(pixels); }));
+        EXPECT_TRUE(WaitFor([&] { return f.Server.Pixels(moved) == x11test::PixelsOf(pixels); }));
 
         const raster::Rect larger = raster::Rect::FromSize(320, 210, 140, 90);
         f.Backend->MoveSurface(id, larger);
@@ -204,7 +197,8 @@ TEST(X11Surface, MoveAndResize) {
         // What was shown before is kept where it still fits, until the caller presents anew;
         // the new part is button face.
         EXPECT_TRUE(WaitFor([&] {
-            return f.Server.Pixels(raster::Rect::FromSize(320, 210, 100, 70)) == Expected(pixels);
+            return f.Server.Pixels(raster::Rect::FromSize(320, 210, 100, 70)) ==
+                   x11test::PixelsOf(pixels);
         }));
         EXPECT_EQ(f.Server.Pixels(raster::Rect::FromSize(420, 210, 40, 90)),
                   std::vector<unsigned>(40 * 90, 0xC0C0C0));

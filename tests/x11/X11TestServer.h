@@ -312,6 +312,15 @@ private:
     bool FReady = false;
 };
 
+// A surface's pixels in the order and form TestServer::Pixels reads the screen.
+inline std::vector<unsigned> PixelsOf(const raster::Surface& s) {
+    std::vector<unsigned> out;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            out.push_back(s.At(x, y));
+    return out;
+}
+
 // Collects a backend's events until `done` holds for what has arrived (or a generous limit).
 inline std::vector<display::InputEvent>
 Collect(display::Backend& backend,
