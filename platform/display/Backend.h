@@ -86,8 +86,9 @@ public:
     virtual SurfaceId ActiveSurface() const = 0;
 
     // Where top-level windows keep their retained surfaces: memory the display shares with its
-    // server, or nullptr for the heap. Outlives the backend if it must.
+    // server, or nullptr for the heap. A surface made in it may outlive the backend.
     virtual std::shared_ptr<raster::PixelStore> SurfaceStore() { return nullptr; }
+
     // Shows the pixels of `dirty` (surface coordinates) from the window's retained surface.
     virtual void Present(SurfaceId id, const raster::Surface& pixels,
                          const raster::Rect& dirty) = 0;

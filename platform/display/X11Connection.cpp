@@ -16,13 +16,13 @@ namespace display {
 
 namespace {
 
-// Protocol errors are faults of ours or of a window someone else destroyed; either way they must
-// be seen, not dropped.
 // Errors of requests sent under X11Connection::Succeeds are counted there instead.
 bool Trapping = false;
 unsigned long TrapFrom = 0;
 int Trapped = 0;
 
+// Protocol errors are faults of ours or of a window someone else destroyed; either way they must
+// be seen, not dropped.
 int ReportXError(Display* dpy, XErrorEvent* e) {
     if (Trapping && e->serial >= TrapFrom) {
         ++Trapped;
