@@ -45,6 +45,10 @@ TEST(X11SharedPixels, WindowsShowTheirSurfacesWhereverThePixelsLive) {
             continue;
         }
         TestServer server(24, false, c.ServerOptions, c.Launcher);
+        if (!server.Ready() && !c.Launcher.empty()) {
+            std::printf("skipped (Xvfb did not start as another user): %s\n", c.Name);
+            continue;
+        }
         if (!server.Ready())
             GTEST_SKIP() << "Xvfb is not available";
         std::string error;
