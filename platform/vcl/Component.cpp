@@ -1,16 +1,12 @@
 #include "platform/vcl/Component.h"
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Identifiers.h"
 #include "platform/vcl/TypeInfo.h"
 
 #include <algorithm>
-#include <strings.h>
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 bool IsIdentifier(std::string_view name) {
     if (name.empty())

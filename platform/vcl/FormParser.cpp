@@ -1,14 +1,9 @@
 #include "platform/vcl/FormParser.h"
 
 #include "platform/vcl/Exceptions.h"
-
-#include <strings.h>
+#include "platform/vcl/Identifiers.h"
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';

@@ -1,17 +1,13 @@
 #include "platform/vcl/FormReader.h"
 
 #include "platform/vcl/FormParser.h"
+#include "platform/vcl/Identifiers.h"
 #include "platform/vcl/PropertyValues.h"
 #include "platform/vcl/StringList.h"
 
 #include <algorithm>
-#include <strings.h>
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 class TReader {
 public:

@@ -1,15 +1,10 @@
 #include "platform/vcl/PropertyValues.h"
 
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/Identifiers.h"
 #include "platform/vcl/StringList.h"
 
-#include <strings.h>
-
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string Describe(const TFormValue& value) {
     switch (value.Kind) {

@@ -1,18 +1,14 @@
 #include "platform/vcl/TypeInfo.h"
 
+#include "platform/vcl/Identifiers.h"
 #include "platform/vcl/StringList.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <map>
-#include <strings.h>
 #include <unordered_map>
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 struct TRegistry {
     std::unordered_map<std::type_index, std::unique_ptr<TClassInfo>> ByType;
