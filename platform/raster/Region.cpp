@@ -203,6 +203,10 @@ void Region::Intersect(const Rect& r) {
         FCount = FInline[0].IsEmpty() ? 0 : 1;
         return;
     }
+    // Within `r` already (a painter clipped to its surface, say): nothing changes.
+    const Rect bounds = Bounds();
+    if (bounds.Intersect(r) == bounds)
+        return;
     std::vector<Rect>& out = ScratchBuffers().Input;
     out.clear();
     for (const Rect& mine : Rects()) {

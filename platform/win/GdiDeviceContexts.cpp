@@ -92,8 +92,7 @@ std::optional<raster::Painter> DeviceContext::PainterFor(const raster::Rect& lim
     if (!target || limit.IsEmpty())
         return std::nullopt;
     raster::Region region = clip;
-    region.Intersect(limit);
-    region.Intersect(target->Bounds());
+    region.Intersect(limit.Intersect(target->Bounds()));
     if (region.IsEmpty())
         return std::nullopt;
     if (recordDamage)
