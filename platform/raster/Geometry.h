@@ -19,9 +19,11 @@ struct Rect {
     static Rect FromSize(int x, int y, int width, int height) {
         return {x, y, x + width, y + height};
     }
+    // The tests every clip and fill makes are forced inline: built for size, the compiler would
+    // call them, and the calls were some 100 000 instructions before the first frame.
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
-    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    [[gnu::always_inline]] bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool Contains(Point p) const {
         return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
     }
@@ -31,7 +33,7 @@ struct Rect {
     }
     Rect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     // The common part; an empty rectangle when they do not overlap.
-    Rect Intersect(const Rect& r) const {
+    [[gnu::always_inline]] Rect Intersect(const Rect& r) const {
         Rect out{std::max(Left, r.Left), std::max(Top, r.Top), std::min(Right, r.Right),
                  std::min(Bottom, r.Bottom)};
         return out.IsEmpty() ? Rect{} : out;

@@ -204,8 +204,7 @@ void Region::Intersect(const Rect& r) {
         return;
     }
     // Within `r` already (a painter clipped to its surface, say): nothing changes.
-    const Rect bounds = Bounds();
-    if (bounds.Intersect(r) == bounds)
+    if (r.Contains(Bounds()))
         return;
     std::vector<Rect>& out = ScratchBuffers().Input;
     out.clear();
