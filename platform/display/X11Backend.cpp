@@ -40,6 +40,9 @@ struct X11Surface {
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
     bool Reframed = false;           // a window manager has put it into a frame of its own
+    // Set at the next wait, once the frame that is ready has gone out: the property is the
+    // icon's every pixel as a long, some 70 000 instructions and 32 KiB of requests.
+    std::optional<raster::Surface> PendingIcon;
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -266,8 +269,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || Lost())
             return;
-        SetIconProperty(*FConnection, s->Win, icon);
-        XFlush(Dpy());
+        s->PendingIcon = icon;
     }
 
     raster::Rect ScreenRect() const override { return FConnection->PrimaryMonitor(); }
@@ -294,7 +296,8 @@ public:
             return out;
         for (bool ask = true;;) {
             if (ask) {
-                Drain(out);
+                Drain(out); // sends what is buffered, a frame among it
+                SetPendingIcons();
                 if (!out.empty())
                     return out;
             }
@@ -328,6 +331,19 @@ private:
         FAutoRepeatSet = true;
         Bool supported = False;
         XkbSetDetectableAutoRepeat(Dpy(), True, &supported);
+    }
+
+    void SetPendingIcons() {
+        bool any = false;
+        for (X11Surface& s : FSurfaces) {
+            if (!s.PendingIcon || Lost())
+                continue;
+            SetIconProperty(*FConnection, s.Win, *s.PendingIcon);
+            s.PendingIcon.reset();
+            any = true;
+        }
+        if (any)
+            XFlush(Dpy());
     }
 
     Display* Dpy() const { return FConnection->Dpy(); }

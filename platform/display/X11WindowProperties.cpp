@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <unistd.h>
 
 namespace display {
@@ -165,18 +166,20 @@ void SetIconProperty(const X11Connection& c, Window window, const raster::Surfac
         return;
     }
     // Format-32 property data is passed as longs whatever their width.
-    // Filled row by row through pointers: element by element it was 7 % of the start-up.
-    std::vector<unsigned long> data(2 + std::size_t(icon.Width()) * icon.Height());
+    // Filled row by row through pointers, and not zeroed first: element by element it was 7 % of
+    // the start-up.
+    const std::size_t count = 2 + std::size_t(icon.Width()) * icon.Height();
+    auto data = std::make_unique_for_overwrite<unsigned long[]>(count);
     data[0] = static_cast<unsigned long>(icon.Width());
     data[1] = static_cast<unsigned long>(icon.Height());
-    unsigned long* out = data.data() + 2;
+    unsigned long* out = data.get() + 2;
     for (int y = 0; y < icon.Height(); ++y) {
         const raster::Pixel* row = icon.Row(y);
         for (int x = 0; x < icon.Width(); ++x)
             *out++ = 0xFF000000UL | (row[x] & 0xFFFFFFUL);
     }
     XChangeProperty(c.Dpy(), window, c.Atoms().NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+                    reinterpret_cast<const unsigned char*>(data.get()), int(count));
 }
 
 } // namespace display

@@ -2,6 +2,8 @@
 
 #include "platform/raster/PixelFill.h"
 
+#include <cstring>
+
 namespace raster {
 
 Surface::Surface(int width, int height, Pixel fill) {
@@ -11,6 +13,22 @@ Surface::Surface(int width, int height, Pixel fill) {
 Surface::Surface(int width, int height, Pixel fill, std::shared_ptr<PixelStore> store)
     : FPixels(PixelAllocator(std::move(store))) {
     Resize(width, height, fill);
+}
+
+Surface::Surface(const Surface& other) {
+    *this = other;
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other)
+        return *this;
+    FWidth = other.FWidth;
+    FHeight = other.FHeight;
+    FPixels.clear();
+    FPixels.resize(other.FPixels.size());
+    if (!FPixels.empty())
+        std::memcpy(FPixels.data(), other.FPixels.data(), FPixels.size() * sizeof(Pixel));
+    return *this;
 }
 
 void Surface::Resize(int width, int height, Pixel fill) {

@@ -20,6 +20,12 @@ public:
     Surface(int width, int height, Pixel fill = 0);
     // Pixels kept in `store` (nullptr: the heap), also after a Resize.
     Surface(int width, int height, Pixel fill, std::shared_ptr<PixelStore> store);
+    // A copy lives on the heap; an assigned surface keeps its own store. Both copy the pixels as
+    // one block (through the allocator they would go one by one).
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
