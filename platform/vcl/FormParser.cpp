@@ -5,10 +5,11 @@
 
 namespace {
 
-bool IsLetter(char c) {
+// Forced inline: built for size they were calls, once for every character of the form's text.
+[[gnu::always_inline]] inline bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool IsDigit(char c) {
+[[gnu::always_inline]] inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 int HexValue(char c) {
@@ -243,7 +244,7 @@ private:
                    (IsLetter(FText[FPos]) || IsDigit(FText[FPos]) || FText[FPos] == '.'))
                 ++FPos;
             FToken = TToken::Identifier;
-            FTokenText = std::string(FText.substr(FTokenStart, FPos - FTokenStart));
+            FTokenText.assign(FText.data() + FTokenStart, FPos - FTokenStart);
             return;
         }
         if (IsDigit(c) || c == '$' || c == '-') {
