@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format
-  libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxrandr-dev libxext-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libx11-xcb-dev libxcb-randr0-dev libxcb-shm0-dev libxrandr-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool openbox x11-utils

@@ -1,13 +1,18 @@
 #include "platform/display/X11Connection.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlibint.h> // XESetWireToEvent, for the events of RandR
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -110,20 +115,10 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     if (!c->ChooseVisual(error))
         return nullptr;
 
-    XInternAtoms(c->FDisplay, const_cast<char**>(AtomNames),
-                 sizeof(AtomNames) / sizeof(AtomNames[0]), False,
-                 reinterpret_cast<Atom*>(&c->FAtoms));
-
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    c->FHasRandr15 = XRRQueryExtension(c->FDisplay, &eventBase, &errorBase) &&
-                     XRRQueryVersion(c->FDisplay, &major, &minor) &&
-                     (major > 1 || (major == 1 && minor >= 5));
-    if (c->FHasRandr15) {
-        c->FRandrEventBase = eventBase;
-        XRRSelectInput(c->FDisplay, c->FRoot,
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
-                           RROutputChangeNotifyMask);
-    }
+    c->FXcb = XGetXCBConnection(c->FDisplay);
+    c->FWhole = raster::Rect{0, 0, DisplayWidth(c->FDisplay, c->FScreen),
+                             DisplayHeight(c->FDisplay, c->FScreen)};
+    c->AskServer();
 
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -138,6 +133,82 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask | StructureNotifyMask);
     c->RefreshWmSupport();
     return c;
+}
+
+namespace {
+
+// Xlib keeps only events it knows; RandR's reach NoteRootEvent with their type alone.
+Bool RandrWireToEvent(Display* dpy, XEvent* out, xEvent* wire) {
+    out->xany.type = wire->u.u.type & 0x7F;
+    out->xany.send_event = (wire->u.u.type & 0x80) != 0;
+    out->xany.display = dpy;
+    out->xany.window = None;
+    out->xany.serial = 0;
+    return True;
+}
+
+} // namespace
+
+// The atoms, RandR's and MIT-SHM's presence, RandR's version and the monitors go out together
+// through xcb: asked one after another through Xlib (and libXext, which registers every extension
+// with the generic-event extension first) they were seven waits for the server, now two.
+void X11Connection::AskServer() {
+    constexpr std::size_t Count = sizeof(AtomNames) / sizeof(AtomNames[0]);
+    xcb_intern_atom_cookie_t cookies[Count];
+    for (std::size_t i = 0; i < Count; ++i)
+        cookies[i] =
+            xcb_intern_atom(FXcb, 0, std::uint16_t(std::strlen(AtomNames[i])), AtomNames[i]);
+    xcb_prefetch_extension_data(FXcb, &xcb_randr_id);
+    xcb_prefetch_extension_data(FXcb, &xcb_shm_id);
+    Atom* atoms = reinterpret_cast<Atom*>(&FAtoms);
+    for (std::size_t i = 0; i < Count; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(FXcb, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : None;
+        std::free(reply);
+    }
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(FXcb, &xcb_shm_id);
+    FHasShm = shm && shm->present;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(FXcb, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return;
+    // Monitors are asked with the version; a server older than 1.5 answers them with an error
+    // that comes back here, not to the error handler.
+    auto version = xcb_randr_query_version(FXcb, 1, 5);
+    auto monitors = xcb_randr_get_monitors(FXcb, FRoot, 1);
+    xcb_randr_query_version_reply_t* v = xcb_randr_query_version_reply(FXcb, version, nullptr);
+    FHasRandr15 = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 5));
+    std::free(v);
+    xcb_generic_error_t* failed = nullptr;
+    xcb_randr_get_monitors_reply_t* m = xcb_randr_get_monitors_reply(FXcb, monitors, &failed);
+    std::free(failed);
+    if (FHasRandr15) {
+        FPrimaryMonitor = PrimaryOf(m);
+        FRandrEventBase = randr->first_event;
+        for (int type : {XCB_RANDR_SCREEN_CHANGE_NOTIFY, XCB_RANDR_NOTIFY})
+            XESetWireToEvent(FDisplay, FRandrEventBase + type, RandrWireToEvent);
+        xcb_randr_select_input(FXcb, FRoot,
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    }
+    std::free(m);
+}
+
+raster::Rect X11Connection::PrimaryOf(const xcb_randr_get_monitors_reply_t* reply) const {
+    if (!reply)
+        return FWhole;
+    const xcb_randr_monitor_info_t* chosen = nullptr;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        if (!chosen || it.data->primary)
+            chosen = it.data;
+        if (it.data->primary)
+            break;
+    }
+    if (!chosen)
+        return FWhole;
+    raster::Rect r = raster::Rect::FromSize(chosen->x, chosen->y, chosen->width, chosen->height);
+    return r.IsEmpty() ? FWhole : r;
 }
 
 X11Connection::~X11Connection() {
@@ -237,11 +308,12 @@ void X11Connection::NoteRootEvent(XEvent& event) {
             event.xproperty.atom == FAtoms.NetCurrentDesktop)
             FWorkArea.reset();
     } else if (event.type == ConfigureNotify) {
+        if (event.xconfigure.window == FRoot)
+            FWhole = raster::Rect{0, 0, event.xconfigure.width, event.xconfigure.height};
         FPrimaryMonitor.reset();
         FWorkArea.reset();
-    } else if (FHasRandr15 && event.type >= FRandrEventBase &&
-               event.type < FRandrEventBase + RRNumberEvents) {
-        XRRUpdateConfiguration(&event); // the screen's size as Xlib reports it
+    } else if (FHasRandr15 && (event.type == FRandrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                               event.type == FRandrEventBase + XCB_RANDR_NOTIFY)) {
         FPrimaryMonitor.reset();
         FWorkArea.reset();
     }
@@ -254,25 +326,12 @@ raster::Rect X11Connection::PrimaryMonitor() const {
 }
 
 raster::Rect X11Connection::AskPrimaryMonitor() const {
-    raster::Rect whole{0, 0, DisplayWidth(FDisplay, FScreen), DisplayHeight(FDisplay, FScreen)};
     if (FLost || !FHasRandr15)
-        return whole;
-    int n = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(FDisplay, FRoot, True, &n);
-    if (!monitors)
-        return whole;
-    raster::Rect out = whole;
-    if (n > 0) {
-        const XRRMonitorInfo* chosen = &monitors[0];
-        for (int i = 0; i < n; ++i)
-            if (monitors[i].primary)
-                chosen = &monitors[i];
-        raster::Rect r =
-            raster::Rect::FromSize(chosen->x, chosen->y, chosen->width, chosen->height);
-        if (!r.IsEmpty())
-            out = r;
-    }
-    XRRFreeMonitors(monitors);
+        return FWhole;
+    auto cookie = xcb_randr_get_monitors(FXcb, FRoot, 1);
+    xcb_randr_get_monitors_reply_t* reply = xcb_randr_get_monitors_reply(FXcb, cookie, nullptr);
+    raster::Rect out = PrimaryOf(reply);
+    std::free(reply);
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/raster/Geometry.h"
 
 #include <X11/Xlib.h>
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
@@ -34,6 +36,9 @@ public:
     X11Connection& operator=(const X11Connection&) = delete;
 
     Display* Dpy() const { return FDisplay; }
+    // The same connection for requests of extensions that Xlib itself does not know.
+    xcb_connection_t* Xcb() const { return FXcb; }
+    bool HasShm() const { return FHasShm; } // MIT-SHM, as the server said when we connected
     Window Root() const { return FRoot; }
     Visual* TheVisual() const { return FVisual; }
     int Depth() const { return FDepth; }
@@ -74,6 +79,8 @@ public:
 private:
     X11Connection() = default;
     bool ChooseVisual(std::string& error);
+    void AskServer();
+    raster::Rect PrimaryOf(const xcb_randr_get_monitors_reply_t* reply) const; // FWhole: none
     raster::Rect AskPrimaryMonitor() const;
     raster::Rect AskWorkArea() const;
     static void OnIoErrorExit(Display* display, void* self);
@@ -86,7 +93,10 @@ private:
     Colormap FColormap = None;
     bool FOwnColormap = false;
     int FPaletteSize = 0;
+    xcb_connection_t* FXcb = nullptr;
+    raster::Rect FWhole; // the root window: the screen when RandR names no monitor
     bool FHasRandr15 = false;
+    bool FHasShm = false;
     int FRandrEventBase = 0;
     mutable std::optional<raster::Rect> FPrimaryMonitor;
     mutable std::optional<raster::Rect> FWorkArea;

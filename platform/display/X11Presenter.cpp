@@ -101,13 +101,18 @@ void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSi
     if (r.IsEmpty())
         return;
     Display* dpy = FConnection.Dpy();
-    if (const XShmSegmentInfo* segment = FShared ? FShared->SegmentOf(pixels.Row(0)) : nullptr) {
+    if (const auto* segment = FShared ? FShared->SegmentOf(pixels.Row(0)) : nullptr) {
         // The server copies the rectangle from our memory when it gets to the request. Pixels
         // painted before then show a little early; they are presented again anyway.
-        XImage image = ImageHeader(FConnection, pixels.Width(), pixels.Height(), pixels.Row(0));
-        image.obdata = reinterpret_cast<char*>(const_cast<XShmSegmentInfo*>(segment));
-        XShmPutImage(dpy, backing, FGc, &image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
-                     unsigned(r.Height()), False);
+        XFlushGC(dpy, FGc); // the request goes past Xlib, which may still hold changes of the GC
+        const auto offset =
+            std::uint32_t(reinterpret_cast<const char*>(pixels.Row(0)) - segment->Address);
+        xcb_shm_put_image(FConnection.Xcb(), backing, XGContextFromGC(FGc),
+                          std::uint16_t(pixels.Width()), std::uint16_t(pixels.Height()),
+                          std::uint16_t(r.Left), std::uint16_t(r.Top), std::uint16_t(r.Width()),
+                          std::uint16_t(r.Height()), std::int16_t(r.Left), std::int16_t(r.Top),
+                          std::uint8_t(FConnection.Depth()), XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                          segment->Id, offset);
     } else if (FDirect) {
         // Whole rows: Xlib sends them straight from the surface. Of a narrower rectangle it would
         // first copy each row into a buffer of its own, and keep that buffer for good.

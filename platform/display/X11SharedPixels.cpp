@@ -1,6 +1,7 @@
 #include "platform/display/X11SharedPixels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -8,7 +9,7 @@
 namespace display {
 
 std::shared_ptr<X11SharedPixels> X11SharedPixels::Create(const X11Connection& connection) {
-    if (connection.IsLost() || !XShmQueryExtension(connection.Dpy()))
+    if (connection.IsLost() || !connection.HasShm())
         return nullptr;
     return std::make_shared<X11SharedPixels>(connection);
 }
@@ -22,14 +23,17 @@ bool X11SharedPixels::Attach(Segment& segment) {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
-    segment.Info.shmid = id;
-    segment.Info.shmaddr = static_cast<char*>(address);
-    segment.Info.readOnly = True;
-    // A server that cannot map our memory says so with an error; it does not change later.
-    bool attached = FConnection->Succeeds([&] { XShmAttach(FConnection->Dpy(), &segment.Info); });
+    xcb_connection_t* x = FConnection->Xcb();
+    segment.Id = xcb_generate_id(x);
+    segment.Address = static_cast<char*>(address);
+    // A server that cannot map our memory says so with an error, which comes back here rather
+    // than to the error handler; it does not change later.
+    xcb_generic_error_t* error =
+        xcb_request_check(x, xcb_shm_attach_checked(x, segment.Id, std::uint32_t(id), 1));
     // Both of us have it mapped now (or the server never will): it goes when both let go.
     shmctl(id, IPC_RMID, nullptr);
-    if (!attached) {
+    if (error || FConnection->IsLost()) {
+        std::free(error);
         shmdt(address);
         FShares = false;
         return false;
@@ -44,7 +48,7 @@ raster::Pixel* X11SharedPixels::Allocate(std::size_t count) {
         auto segment = std::make_unique<Segment>();
         segment->Bytes = count * sizeof(raster::Pixel);
         if (Attach(*segment)) {
-            auto* pixels = reinterpret_cast<raster::Pixel*>(segment->Info.shmaddr);
+            auto* pixels = reinterpret_cast<raster::Pixel*>(segment->Address);
             FSegments.push_back(std::move(segment));
             return pixels;
         }
@@ -54,7 +58,7 @@ raster::Pixel* X11SharedPixels::Allocate(std::size_t count) {
 
 void X11SharedPixels::Release(raster::Pixel* pixels, std::size_t count) noexcept {
     auto it = std::find_if(FSegments.begin(), FSegments.end(), [&](const auto& s) {
-        return s->Info.shmaddr == reinterpret_cast<char*>(pixels);
+        return s->Address == reinterpret_cast<char*>(pixels);
     });
     if (it == FSegments.end()) {
         std::allocator<raster::Pixel>().deallocate(pixels, count);
@@ -63,16 +67,16 @@ void X11SharedPixels::Release(raster::Pixel* pixels, std::size_t count) noexcept
     // The server still reads what was presented before it detaches, in the order sent; our
     // unmapping does not take the pages from it.
     if (FConnection && !FConnection->IsLost())
-        XShmDetach(FConnection->Dpy(), &(*it)->Info);
-    shmdt((*it)->Info.shmaddr);
+        xcb_shm_detach(FConnection->Xcb(), (*it)->Id);
+    shmdt((*it)->Address);
     FSegments.erase(it);
 }
 
-const XShmSegmentInfo* X11SharedPixels::SegmentOf(const raster::Pixel* pixels) const {
+const X11SharedPixels::Segment* X11SharedPixels::SegmentOf(const raster::Pixel* pixels) const {
     const char* p = reinterpret_cast<const char*>(pixels);
     for (const auto& s : FSegments)
-        if (p >= s->Info.shmaddr && p < s->Info.shmaddr + s->Bytes)
-            return &s->Info;
+        if (p >= s->Address && p < s->Address + s->Bytes)
+            return s.get();
     return nullptr;
 }
 

@@ -8,8 +8,7 @@
 #include "platform/display/X11Connection.h"
 #include "platform/raster/PixelStore.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
 
 #include <memory>
 #include <vector>
@@ -25,18 +24,19 @@ public:
     raster::Pixel* Allocate(std::size_t count) override;
     void Release(raster::Pixel* pixels, std::size_t count) noexcept override;
 
+    struct Segment {
+        xcb_shm_seg_t Id = 0; // the server's name for it
+        char* Address = nullptr;
+        std::size_t Bytes = 0;
+    };
     // The segment that holds `pixels`, or nullptr for memory of the heap.
-    const XShmSegmentInfo* SegmentOf(const raster::Pixel* pixels) const;
+    const Segment* SegmentOf(const raster::Pixel* pixels) const;
     // False once the server could not attach a segment: from then on the heap serves.
     bool Shares() const { return FShares; }
     // The connection is going: segments are only unmapped from now on.
     void Disconnect() { FConnection = nullptr; }
 
 private:
-    struct Segment {
-        XShmSegmentInfo Info{};
-        std::size_t Bytes = 0;
-    };
     bool Attach(Segment& segment);
 
     const X11Connection* FConnection;
