@@ -270,6 +270,7 @@ public:
         if (!s || Lost())
             return;
         s->PendingIcon = icon;
+        FIconsPending = true;
     }
 
     raster::Rect ScreenRect() const override { return FConnection->PrimaryMonitor(); }
@@ -290,7 +291,7 @@ public:
         // one timer tick look some ten times, and each look costs two reads from the socket
         // (XFlush reads as well). Input cannot be missed by it: a real wait drains, and so sends
         // what is buffered and reads what came, before it sleeps.
-        if (deadline && *deadline <= Now() && !Lost() &&
+        if (deadline && *deadline <= Now() && !Lost() && !FIconsPending &&
             std::chrono::steady_clock::now() - FLastRead < std::chrono::milliseconds(1) &&
             XEventsQueued(Dpy(), QueuedAlready) == 0)
             return out;
@@ -334,6 +335,9 @@ private:
     }
 
     void SetPendingIcons() {
+        if (!FIconsPending)
+            return;
+        FIconsPending = false;
         bool any = false;
         for (X11Surface& s : FSurfaces) {
             if (!s.PendingIcon || Lost())
@@ -727,6 +731,7 @@ private:
     unsigned long FRaiseCounter = 0;
     bool FLostReported = false;
     bool FAutoRepeatSet = false;
+    bool FIconsPending = false; // some surface has a PendingIcon: the next wait must drain
 };
 
 } // namespace
