@@ -115,6 +115,10 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     if (!c->ChooseVisual(error))
         return nullptr;
 
+    // Root property changes tell of a window manager coming or going and of a new work area; a
+    // configure event of the root, of a new monitor layout. Asked before the root's properties
+    // are read, so that a change after the reading is seen.
+    XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask | StructureNotifyMask);
     c->FXcb = XGetXCBConnection(c->FDisplay);
     c->FWhole = raster::Rect{0, 0, DisplayWidth(c->FDisplay, c->FScreen),
                              DisplayHeight(c->FDisplay, c->FScreen)};
@@ -128,9 +132,6 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     c->FWakeRead = fds[0];
     c->FWakeWrite = fds[1];
 
-    // Root property changes tell of a window manager coming or going and of a new work area; a
-    // configure event of the root, of a new monitor layout.
-    XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask | StructureNotifyMask);
     c->RefreshWmSupport();
     return c;
 }
@@ -149,9 +150,10 @@ Bool RandrWireToEvent(Display* dpy, XEvent* out, xEvent* wire) {
 
 } // namespace
 
-// The atoms, RandR's and MIT-SHM's presence, RandR's version and the monitors go out together
-// through xcb: asked one after another through Xlib (and libXext, which registers every extension
-// with the generic-event extension first) they were seven waits for the server, now two.
+// What the first window needs of the server goes out in two batches through xcb: the atoms with
+// RandR's and MIT-SHM's presence, then RandR's version, the monitors and the root's properties.
+// Asked one after another through Xlib (and libXext, which registers every extension
+// with the generic-event extension first) they were up to ten waits for the server.
 void X11Connection::AskServer() {
     constexpr std::size_t Count = sizeof(AtomNames) / sizeof(AtomNames[0]);
     xcb_intern_atom_cookie_t cookies[Count];
@@ -168,13 +170,41 @@ void X11Connection::AskServer() {
     }
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(FXcb, &xcb_shm_id);
     FHasShm = shm && shm->present;
+
+    // The second batch: the root properties that the first window asks for, and
+    // RandR's version with the monitors. A server older than 1.5 answers the monitors with an
+    // error that comes back here, not to the error handler.
+    const Atom wanted[][2] = {{FAtoms.NetSupportingWmCheck, XA_WINDOW},
+                              {FAtoms.NetSupported, XA_ATOM},
+                              {FAtoms.NetWorkArea, XA_CARDINAL},
+                              {FAtoms.NetCurrentDesktop, XA_CARDINAL}};
+    xcb_get_property_cookie_t properties[std::size(wanted)];
+    for (std::size_t i = 0; i < std::size(wanted); ++i)
+        properties[i] = xcb_get_property(FXcb, 0, FRoot, std::uint32_t(wanted[i][0]),
+                                         std::uint32_t(wanted[i][1]), 0, 1 << 16);
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(FXcb, &xcb_randr_id);
-    if (!randr || !randr->present)
+    const bool hasRandr = randr && randr->present;
+    xcb_randr_query_version_cookie_t version{};
+    xcb_randr_get_monitors_cookie_t monitors{};
+    if (hasRandr) {
+        version = xcb_randr_query_version(FXcb, 1, 5);
+        monitors = xcb_randr_get_monitors(FXcb, FRoot, 1);
+    }
+
+    for (std::size_t i = 0; i < std::size(wanted); ++i) {
+        PrefetchedProperty& p = FPrefetched[i];
+        p.Property = wanted[i][0];
+        p.Type = wanted[i][1];
+        p.Ready = true;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(FXcb, properties[i], nullptr);
+        if (reply && reply->type == p.Type && reply->format == 32) {
+            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            p.Values.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    if (!hasRandr)
         return;
-    // Monitors are asked with the version; a server older than 1.5 answers them with an error
-    // that comes back here, not to the error handler.
-    auto version = xcb_randr_query_version(FXcb, 1, 5);
-    auto monitors = xcb_randr_get_monitors(FXcb, FRoot, 1);
     xcb_randr_query_version_reply_t* v = xcb_randr_query_version_reply(FXcb, version, nullptr);
     FHasRandr15 = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 5));
     std::free(v);
@@ -192,6 +222,15 @@ void X11Connection::AskServer() {
                                    XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
     }
     std::free(m);
+}
+
+std::vector<unsigned long> X11Connection::RootCardinals(Atom property, Atom type) const {
+    for (PrefetchedProperty& p : FPrefetched)
+        if (p.Ready && p.Property == property && p.Type == type) {
+            p.Ready = false; // asked once: from now on the server is asked
+            return p.Values;
+        }
+    return GetCardinals(FDisplay, FRoot, property, type);
 }
 
 raster::Rect X11Connection::PrimaryOf(const xcb_randr_get_monitors_reply_t* reply) const {
@@ -270,7 +309,7 @@ void X11Connection::RefreshWmSupport() {
     FWmSupported.clear();
     if (FLost)
         return;
-    auto check = GetCardinals(FDisplay, FRoot, FAtoms.NetSupportingWmCheck, XA_WINDOW);
+    auto check = RootCardinals(FAtoms.NetSupportingWmCheck, XA_WINDOW);
     if (check.empty())
         return;
     // The check window of a manager that has gone is destroyed: asking it fails with BadWindow,
@@ -281,7 +320,7 @@ void X11Connection::RefreshWmSupport() {
     if (self.empty() || self[0] != check[0])
         return;
     FWmCheckWindow = check[0];
-    auto supported = GetCardinals(FDisplay, FRoot, FAtoms.NetSupported, XA_ATOM);
+    auto supported = RootCardinals(FAtoms.NetSupported, XA_ATOM);
     FWmSupported.assign(supported.begin(), supported.end());
 }
 
@@ -304,6 +343,9 @@ bool X11Connection::WmSupports(Atom atom) const {
 
 void X11Connection::NoteRootEvent(XEvent& event) {
     if (event.type == PropertyNotify) {
+        for (PrefetchedProperty& p : FPrefetched)
+            if (p.Property == event.xproperty.atom)
+                p.Ready = false;
         if (event.xproperty.atom == FAtoms.NetWorkArea ||
             event.xproperty.atom == FAtoms.NetCurrentDesktop)
             FWorkArea.reset();
@@ -345,11 +387,11 @@ raster::Rect X11Connection::AskWorkArea() const {
     raster::Rect monitor = PrimaryMonitor();
     if (FLost)
         return monitor;
-    auto areas = GetCardinals(FDisplay, FRoot, FAtoms.NetWorkArea, XA_CARDINAL);
+    auto areas = RootCardinals(FAtoms.NetWorkArea, XA_CARDINAL);
     if (areas.size() < 4)
         return monitor;
     std::size_t desktop = 0;
-    auto current = GetCardinals(FDisplay, FRoot, FAtoms.NetCurrentDesktop, XA_CARDINAL);
+    auto current = RootCardinals(FAtoms.NetCurrentDesktop, XA_CARDINAL);
     if (!current.empty() && (current[0] + 1) * 4 <= areas.size())
         desktop = current[0];
     const unsigned long* a = &areas[desktop * 4];

@@ -81,6 +81,9 @@ private:
     bool ChooseVisual(std::string& error);
     void AskServer();
     raster::Rect PrimaryOf(const xcb_randr_get_monitors_reply_t* reply) const; // FWhole: none
+    // A property of the root as GetCardinals reads it; the first ask of one that AskServer
+    // fetched ahead is answered from there.
+    std::vector<unsigned long> RootCardinals(Atom property, Atom type) const;
     raster::Rect AskPrimaryMonitor() const;
     raster::Rect AskWorkArea() const;
     static void OnIoErrorExit(Display* display, void* self);
@@ -94,6 +97,12 @@ private:
     bool FOwnColormap = false;
     int FPaletteSize = 0;
     xcb_connection_t* FXcb = nullptr;
+    struct PrefetchedProperty {
+        Atom Property = None, Type = None;
+        bool Ready = false; // not asked yet, and unchanged since it was fetched
+        std::vector<unsigned long> Values;
+    };
+    mutable PrefetchedProperty FPrefetched[4];
     raster::Rect FWhole; // the root window: the screen when RandR names no monitor
     bool FHasRandr15 = false;
     bool FHasShm = false;
