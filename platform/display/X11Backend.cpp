@@ -536,10 +536,11 @@ private:
             return;
         }
         if (e.xany.window == FConnection->Root()) {
+            // First, so that what the connection fetched ahead of a changed property is dropped.
+            FConnection->NoteRootEvent(e);
             if (e.type == PropertyNotify && (e.xproperty.atom == Atoms().NetSupportingWmCheck ||
                                              e.xproperty.atom == Atoms().NetSupported))
                 FConnection->RefreshWmSupport();
-            FConnection->NoteRootEvent(e);
             return;
         }
         X11Surface* s = FindWindow(e.xany.window);
