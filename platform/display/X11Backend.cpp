@@ -688,7 +688,7 @@ private:
     void KeepAbove(X11Surface& s) {
         if (!FConnection->HasWindowManager())
             return;
-        auto states = GetCardinals(Dpy(), s.Win, Atoms().NetWmState, XA_ATOM);
+        auto states = FConnection->Cardinals(s.Win, Atoms().NetWmState, XA_ATOM);
         if (std::find(states.begin(), states.end(), Atoms().NetWmStateAbove) == states.end())
             RequestState(*FConnection, s.Win, Atoms().NetWmStateAbove);
     }

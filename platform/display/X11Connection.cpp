@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,18 +22,9 @@ namespace display {
 
 namespace {
 
-// Errors of requests sent under X11Connection::Succeeds are counted there instead.
-bool Trapping = false;
-unsigned long TrapFrom = 0;
-int Trapped = 0;
-
 // Protocol errors are faults of ours or of a window someone else destroyed; either way they must
 // be seen, not dropped.
 int ReportXError(Display* dpy, XErrorEvent* e) {
-    if (Trapping && e->serial >= TrapFrom) {
-        ++Trapped;
-        return 0;
-    }
     char text[256] = {};
     XGetErrorText(dpy, e->error_code, text, sizeof text);
     std::fprintf(stderr, "vantrel: X error: %s (request %d.%d, resource 0x%lx)\n", text,
@@ -77,21 +69,39 @@ static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / siz
 
 } // namespace
 
-std::vector<unsigned long> GetCardinals(Display* dpy, Window window, Atom property, Atom type) {
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+namespace {
+
+// The items of a format-32 property of `type`; empty when it is absent or of another type.
+std::vector<unsigned long> CardinalsIn(xcb_get_property_reply_t* reply, Atom type) {
     std::vector<unsigned long> out;
-    if (XGetWindowProperty(dpy, window, property, 0, 1 << 16, False, type, &actualType, &format,
-                           &count, &after, &data) == Success &&
-        actualType == type && format == 32 && data) {
-        auto* items = reinterpret_cast<unsigned long*>(data);
-        out.assign(items, items + count);
+    if (reply && reply->type == type && reply->format == 32) {
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        out.assign(values, values + xcb_get_property_value_length(reply) / 4);
     }
-    if (data)
-        XFree(data);
+    std::free(reply);
     return out;
+}
+
+xcb_get_property_cookie_t AskCardinals(xcb_connection_t* x, Window window, Atom property,
+                                       Atom type) {
+    return xcb_get_property(x, 0, std::uint32_t(window), std::uint32_t(property),
+                            std::uint32_t(type), 0, 1 << 16);
+}
+
+} // namespace
+
+std::vector<unsigned long> X11Connection::Cardinals(Window window, Atom property, Atom type,
+                                                    bool* failed) const {
+    if (FLost)
+        return {};
+    xcb_generic_error_t* error = nullptr;
+    // Asked for the error, the reply takes it: it does not reach the error handler.
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        FXcb, AskCardinals(FXcb, window, property, type), failed ? &error : nullptr);
+    if (failed)
+        *failed = error != nullptr;
+    std::free(error);
+    return CardinalsIn(reply, type);
 }
 
 std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
@@ -178,10 +188,10 @@ void X11Connection::AskServer() {
                               {FAtoms.NetSupported, XA_ATOM},
                               {FAtoms.NetWorkArea, XA_CARDINAL},
                               {FAtoms.NetCurrentDesktop, XA_CARDINAL}};
+    static_assert(std::size(wanted) == std::tuple_size_v<decltype(FPrefetched)>);
     xcb_get_property_cookie_t properties[std::size(wanted)];
     for (std::size_t i = 0; i < std::size(wanted); ++i)
-        properties[i] = xcb_get_property(FXcb, 0, FRoot, std::uint32_t(wanted[i][0]),
-                                         std::uint32_t(wanted[i][1]), 0, 1 << 16);
+        properties[i] = AskCardinals(FXcb, FRoot, wanted[i][0], wanted[i][1]);
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(FXcb, &xcb_randr_id);
     const bool hasRandr = randr && randr->present;
     xcb_randr_query_version_cookie_t version{};
@@ -196,12 +206,7 @@ void X11Connection::AskServer() {
         p.Property = wanted[i][0];
         p.Type = wanted[i][1];
         p.Ready = true;
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(FXcb, properties[i], nullptr);
-        if (reply && reply->type == p.Type && reply->format == 32) {
-            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            p.Values.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
+        p.Values = CardinalsIn(xcb_get_property_reply(FXcb, properties[i], nullptr), p.Type);
     }
     if (!hasRandr)
         return;
@@ -230,7 +235,7 @@ std::vector<unsigned long> X11Connection::RootCardinals(Atom property, Atom type
             p.Ready = false; // asked once: from now on the server is asked
             return p.Values;
         }
-    return GetCardinals(FDisplay, FRoot, property, type);
+    return Cardinals(FRoot, property, type);
 }
 
 raster::Rect X11Connection::PrimaryOf(const xcb_randr_get_monitors_reply_t* reply) const {
@@ -314,26 +319,13 @@ void X11Connection::RefreshWmSupport() {
         return;
     // The check window of a manager that has gone is destroyed: asking it fails with BadWindow,
     // which is expected here and must not be reported as a fault.
-    std::vector<unsigned long> self;
-    Succeeds(
-        [&] { self = GetCardinals(FDisplay, check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW); });
-    if (self.empty() || self[0] != check[0])
+    bool gone = false;
+    auto self = Cardinals(check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW, &gone);
+    if (gone || self.empty() || self[0] != check[0])
         return;
     FWmCheckWindow = check[0];
     auto supported = RootCardinals(FAtoms.NetSupported, XA_ATOM);
     FWmSupported.assign(supported.begin(), supported.end());
-}
-
-bool X11Connection::Succeeds(const std::function<void()>& requests) const {
-    if (FLost)
-        return false;
-    Trapping = true;
-    TrapFrom = NextRequest(FDisplay);
-    Trapped = 0;
-    requests();
-    XSync(FDisplay, False);
-    Trapping = false;
-    return Trapped == 0 && !FLost;
 }
 
 bool X11Connection::WmSupports(Atom atom) const {

@@ -8,7 +8,7 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
-#include <functional>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,10 +50,11 @@ public:
     // handler so that Xlib does not end the process.
     bool IsLost() const { return FLost; }
 
-    // Sends what `requests` asks and waits for the server to carry it out: true when it raised no
-    // error. For requests that may fail for reasons of the set-up, not ours, such as a window of
-    // another program that is gone; their errors are not reported.
-    bool Succeeds(const std::function<void()>& requests) const;
+    // A property of 32-bit items (handed as longs, as Xlib does); empty when absent or of another
+    // type. With `failed`, an error (a window of another program that is gone) is told there
+    // instead of being reported.
+    std::vector<unsigned long> Cardinals(Window window, Atom property, Atom type,
+                                         bool* failed = nullptr) const;
 
     // Whether the window manager (if one runs) announces `atom` in _NET_SUPPORTED. Re-read when
     // the root's properties change, so a window manager started later is seen.
@@ -81,7 +82,7 @@ private:
     bool ChooseVisual(std::string& error);
     void AskServer();
     raster::Rect PrimaryOf(const xcb_randr_get_monitors_reply_t* reply) const; // FWhole: none
-    // A property of the root as GetCardinals reads it; the first ask of one that AskServer
+    // A property of the root as Cardinals reads it; the first ask of one that AskServer
     // fetched ahead is answered from there.
     std::vector<unsigned long> RootCardinals(Atom property, Atom type) const;
     raster::Rect AskPrimaryMonitor() const;
@@ -102,7 +103,7 @@ private:
         bool Ready = false; // not asked yet, and unchanged since it was fetched
         std::vector<unsigned long> Values;
     };
-    mutable PrefetchedProperty FPrefetched[4];
+    mutable std::array<PrefetchedProperty, 4> FPrefetched; // the ones AskServer asks for
     raster::Rect FWhole; // the root window: the screen when RandR names no monitor
     bool FHasRandr15 = false;
     bool FHasShm = false;
@@ -116,9 +117,5 @@ private:
     int FWakeWrite = -1;
     bool FLost = false;
 };
-
-// Reads a property of 32-bit items (Xlib hands them as longs); empty when absent or of another
-// type.
-std::vector<unsigned long> GetCardinals(Display* dpy, Window window, Atom property, Atom type);
 
 } // namespace display

@@ -104,6 +104,40 @@ TEST(X11Connection, ProtocolErrorsAreReported) {
     EXPECT_EQ(CountLost(f.Backend->Wait(f.Backend->Now())), 0);
 }
 
+// A manager that has gone leaves its check property on the root and a window that no longer
+// exists: that is no manager (a caption drag is ours to do), and asking about it is no fault.
+TEST(X11Connection, AManagerThatHasGoneIsNoManagerAndNoError) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    Window check = server.CreateForeignWindow(raster::Rect::FromSize(0, 0, 1, 1), "old manager");
+    unsigned long value = check;
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_SUPPORTING_WM_CHECK"),
+                    XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    XChangeProperty(server.Peer(), check, server.Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    Atom moveResize = server.Intern("_NET_WM_MOVERESIZE");
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&moveResize), 1);
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "running");
+        if (gone)
+            XDestroyWindow(server.Peer(), check);
+        XSync(server.Peer(), False);
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto backend = display::CreateX11Backend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        auto id = backend->CreateSurface(
+            {SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 40), 0, "dragged", ""});
+        backend->ShowSurface(id);
+        EXPECT_EQ(backend->BeginSystemMove(id, {20, 20}), !gone);
+        backend->PointerPosition();    // any error has come back by this reply
+        backend->Wait(backend->Now()); // and is handled with the events
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 TEST(X11Connection, WakeEndsAWaitAndIsUsedUp) {
     Watchdog watchdog;
     Fixture f;
