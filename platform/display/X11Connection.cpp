@@ -32,6 +32,32 @@ int ReportXError(Display* dpy, XErrorEvent* e) {
     return 0;
 }
 
+// An error that a request's reply brings back, told as the handler tells Xlib's.
+void ReportXcbError(Display* dpy, const xcb_generic_error_t& error) {
+    XErrorEvent e{};
+    e.display = dpy;
+    e.serial = error.full_sequence;
+    e.error_code = error.error_code;
+    e.request_code = error.major_code;
+    e.minor_code = error.minor_code;
+    e.resourceid = error.resource_id;
+    ReportXError(dpy, &e);
+}
+
+// The reply to a request sent through xcb. xcb drops the error of a request with a reply unless
+// it is asked for; asked for here, it is reported as every other protocol error is.
+template <class Reply, class Cookie>
+Reply* Answer(Display* dpy, xcb_connection_t* x,
+              Reply* (*get)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
+    xcb_generic_error_t* error = nullptr;
+    Reply* reply = get(x, cookie, &error);
+    if (error) {
+        ReportXcbError(dpy, *error);
+        std::free(error);
+    }
+    return reply;
+}
+
 int ReportIoError(Display* dpy) {
     std::fprintf(stderr, "vantrel: lost the connection to the X server %s\n", DisplayString(dpy));
     return 0;
@@ -95,11 +121,12 @@ std::vector<unsigned long> X11Connection::Cardinals(Window window, Atom property
     if (FLost)
         return {};
     xcb_generic_error_t* error = nullptr;
-    // Asked for the error, the reply takes it: it does not reach the error handler.
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        FXcb, AskCardinals(FXcb, window, property, type), failed ? &error : nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(FXcb, AskCardinals(FXcb, window, property, type), &error);
     if (failed)
         *failed = error != nullptr;
+    else if (error)
+        ReportXcbError(FDisplay, *error);
     std::free(error);
     return CardinalsIn(reply, type);
 }
@@ -174,7 +201,7 @@ void X11Connection::AskServer() {
     xcb_prefetch_extension_data(FXcb, &xcb_shm_id);
     Atom* atoms = reinterpret_cast<Atom*>(&FAtoms);
     for (std::size_t i = 0; i < Count; ++i) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(FXcb, cookies[i], nullptr);
+        xcb_intern_atom_reply_t* reply = Answer(FDisplay, FXcb, xcb_intern_atom_reply, cookies[i]);
         atoms[i] = reply ? reply->atom : None;
         std::free(reply);
     }
@@ -206,11 +233,13 @@ void X11Connection::AskServer() {
         p.Property = wanted[i][0];
         p.Type = wanted[i][1];
         p.Ready = true;
-        p.Values = CardinalsIn(xcb_get_property_reply(FXcb, properties[i], nullptr), p.Type);
+        p.Values =
+            CardinalsIn(Answer(FDisplay, FXcb, xcb_get_property_reply, properties[i]), p.Type);
     }
     if (!hasRandr)
         return;
-    xcb_randr_query_version_reply_t* v = xcb_randr_query_version_reply(FXcb, version, nullptr);
+    xcb_randr_query_version_reply_t* v =
+        Answer(FDisplay, FXcb, xcb_randr_query_version_reply, version);
     FHasRandr15 = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 5));
     std::free(v);
     xcb_generic_error_t* failed = nullptr;
@@ -363,7 +392,8 @@ raster::Rect X11Connection::AskPrimaryMonitor() const {
     if (FLost || !FHasRandr15)
         return FWhole;
     auto cookie = xcb_randr_get_monitors(FXcb, FRoot, 1);
-    xcb_randr_get_monitors_reply_t* reply = xcb_randr_get_monitors_reply(FXcb, cookie, nullptr);
+    xcb_randr_get_monitors_reply_t* reply =
+        Answer(FDisplay, FXcb, xcb_randr_get_monitors_reply, cookie);
     raster::Rect out = PrimaryOf(reply);
     std::free(reply);
     return out;

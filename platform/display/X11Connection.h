@@ -51,8 +51,8 @@ public:
     bool IsLost() const { return FLost; }
 
     // A property of 32-bit items (handed as longs, as Xlib does); empty when absent or of another
-    // type. With `failed`, an error (a window of another program that is gone) is told there
-    // instead of being reported.
+    // type. An error is reported, or with `failed` (a window of another program that may be
+    // gone) told there instead.
     std::vector<unsigned long> Cardinals(Window window, Atom property, Atom type,
                                          bool* failed = nullptr) const;
 
