@@ -41,7 +41,7 @@ protected:
     }
     TColor LabelPixel(int x, int y) {
         TPoint p = FLabel->ClientToScreen(Point(x, y));
-        return TColor(win::FromPixel(FScreen->PixelAt(p.x, p.y)));
+        return TColor(win::FromPixel(Screen->PixelAt(p.x, p.y)));
     }
 
     // The caption's glyph box: centred in the 40-wide label, on the second line.

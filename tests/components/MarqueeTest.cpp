@@ -28,7 +28,7 @@ protected:
         FMarquee->OnDone = TNotifyEvent::Lambda([this](TObject* sender) {
             EXPECT_EQ(sender, FMarquee);
             ++FDone;
-            FDoneAt = FScreen->Now();
+            FDoneAt = Screen->Now();
             if (FOnDone)
                 FOnDone();
         });
@@ -45,7 +45,7 @@ protected:
     // A screen pixel of the marquee's face.
     raster::Pixel FacePixel(int x, int y) {
         TPoint p = FMarquee->ClientToScreen(Point(x, y));
-        return FScreen->PixelAt(p.x, p.y);
+        return Screen->PixelAt(p.x, p.y);
     }
 
     TMarquee* FMarquee = nullptr;
@@ -71,7 +71,7 @@ TEST_F(MarqueeTest, StartsIdleWithItsOwnDefaults) {
 // Ten lines of height 15 on a 153 x 73 panel with bevel width 3.
 TEST_F(MarqueeTest, TenLinesUpwardFollowTheWorkedFigures) {
     AddLines(10);
-    display::Millis start = FScreen->Now();
+    display::Millis start = Screen->Now();
     FMarquee->Activate();
     ASSERT_TRUE(FMarquee->Active());
     EXPECT_EQ(FMarquee->LineHeight(), 15);

@@ -17,7 +17,7 @@ namespace {
 
 class ScreenshotTest : public ControlsFixture {
 protected:
-    void SetUp() override { Start(32, true); }
+    void SetUp() override { Start({.RealFonts = true}); }
 
     TLabel* AddLabel(int left, int top, int width, const std::string& caption,
                      TAlignment alignment) {

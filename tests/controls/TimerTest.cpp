@@ -87,7 +87,7 @@ public:
 class FullTimerTableTest : public TimerTest {
 protected:
     void SetUp() override {
-        Start(2);
+        Start({.TimerSlots = 2});
         ASSERT_NE(SetTimer(nullptr, 0, 5000, nullptr), 0u);
         ASSERT_NE(SetTimer(nullptr, 0, 5000, nullptr), 0u);
     }

@@ -18,7 +18,7 @@ TEST_F(DeviceContexts, DisplayCapabilitiesWithAndWithoutPalette) {
         {16, 4, 16, 16, true},
     };
     for (const auto& s : screens) {
-        Start(s.Palette, s.Bits);
+        Start({.PaletteSize = s.Palette, .BitsPerPixel = s.Bits});
         HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
         ASSERT_NE(dc, nullptr);
         EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 640);

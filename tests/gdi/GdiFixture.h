@@ -1,42 +1,13 @@
 #pragma once
 // A running window system on a headless screen with the fixed test font, and small helpers for
 // looking at pixels.
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
+#include "tests/support/HeadlessFixture.h"
+
 #include "platform/win/DeviceContext.h"
-#include "platform/win/System.h"
-#include "platform/win/Windows.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include <memory>
-
-class GdiFixture : public ::testing::Test {
-protected:
-    void SetUp() override { Start(); }
-    void TearDown() override { win::Shutdown(); }
-
-    void Start(int paletteSize = 0, int bitsPerPixel = 24, raster::FixedFaceSpec face = {}) {
-        if (win::IsRunning())
-            win::Shutdown();
-        auto backend =
-            std::make_unique<display::HeadlessBackend>(640, 480, paletteSize, bitsPerPixel);
-        auto machine = std::make_unique<host::FakeMachine>();
-        Screen = backend.get();
-        Machine = machine.get();
-        Face = face;
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::move(machine);
-        config.Fonts = raster::CreateFixedEngine(face);
-        win::Startup(std::move(config));
-    }
-
-    display::HeadlessBackend* Screen = nullptr;
-    host::FakeMachine* Machine = nullptr;
-    raster::FixedFaceSpec Face;
-};
+using GdiFixture = testsupport::HeadlessFixture;
 
 // A memory context with its own bitmap of the given size, filled with `fill`.
 class MemoryCanvas {
@@ -79,12 +50,4 @@ inline RECT InkBounds(HDC dc, int width, int height, COLORREF c) {
                 r.bottom = std::max<LONG>(r.bottom, y + 1);
             }
     return any ? r : RECT{};
-}
-
-inline bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }

@@ -5,15 +5,9 @@
 namespace {
 
 // The installed sans-serif face through FreeType, as the program draws with it.
-class RealFont : public ::testing::Test {
+class RealFont : public GdiFixture {
 protected:
-    void SetUp() override {
-        win::SystemConfig config;
-        config.Backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        win::Startup(std::move(config));
-    }
-    void TearDown() override { win::Shutdown(); }
+    void SetUp() override { Start({.RealFonts = true}); }
 };
 
 TEST_F(RealFont, MeasuresAndDrawsUmlautsWithinTheCell) {

@@ -82,7 +82,7 @@ TEST_F(Text, MetricsComeFromTheSelectedFont) {
     face.InternalLeading = 2;
     face.ExternalLeading = 3;
     Canvas.reset();
-    Start(0, 24, face);
+    Start({.Face = face});
     MemoryCanvas other(4, 4);
     ASSERT_TRUE(GetTextMetrics(other.Dc, &tm));
     EXPECT_EQ(tm.tmInternalLeading, 2);
@@ -355,7 +355,7 @@ TEST_F(Text, ExternalLeadingIsAddedOnlyWhenAskedFor) {
     raster::FixedFaceSpec face;
     face.ExternalLeading = 2;
     Canvas.reset();
-    Start(0, 24, face);
+    Start({.Face = face});
     MemoryCanvas canvas(100, 100);
     RECT r{0, 0, 100, 100};
     EXPECT_EQ(DrawText(canvas.Dc, "a\nb\nc", -1, &r, DT_CALCRECT), 3 * Cell);

@@ -1,36 +1,28 @@
 #include "info/Info.h"
 #include "monitor/Form1.h"
 
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
+#include "tests/support/HeadlessFixture.h"
+
 #include "platform/vcl/Application.h"
 #include "platform/win/Heaps.h"
 #include "platform/win/MessageBoxes.h"
-#include "platform/win/System.h"
-
-#include <gtest/gtest.h>
 
 #include <malloc.h>
 
 namespace {
 
-// The real main window on a headless screen; `body` runs once it is made, inside the application.
-void WithMainWindow(const std::function<void(display::HeadlessBackend&)>& body) {
-    auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
-    display::HeadlessBackend* screen = backend.get();
-    win::SystemConfig config;
-    config.Backend = std::move(backend);
-    config.Machine = std::make_unique<host::FakeMachine>();
-    config.Fonts = raster::CreateFixedEngine();
-    win::Startup(std::move(config));
-    int code = RunApplication([&] {
-        Application->SetTitle("Vantrel");
-        Application->CreateForm(Form1);
-        body(*screen);
-    });
-    EXPECT_EQ(code, 0);
-    win::Shutdown();
-}
+class InfoWindow : public testsupport::HeadlessFixture {
+protected:
+    // The real main window; `body` runs once it is made, inside the application.
+    void WithMainWindow(const std::function<void(display::HeadlessBackend&)>& body) {
+        int code = RunApplication([&] {
+            Application->SetTitle("Vantrel");
+            Application->CreateForm(Form1);
+            body(*Screen);
+        });
+        EXPECT_EQ(code, 0);
+    }
+};
 
 // Opens the info window and closes it with a key once it waits for input.
 void OpenAndClose(display::HeadlessBackend& screen, unsigned key) {
@@ -50,7 +42,7 @@ void OpenAndClose(display::HeadlessBackend& screen, unsigned key) {
     EXPECT_EQ(InfoFenster, nullptr);
 }
 
-TEST(InfoWindow, OpeningAndClosingItOftenLeavesNothingBehind) {
+TEST_F(InfoWindow, OpeningAndClosingItOftenLeavesNothingBehind) {
     WithMainWindow([](display::HeadlessBackend& screen) {
         // Fonts, classes and the paths of both keys are made on first use.
         for (int i = 0; i < 10; ++i)
@@ -70,7 +62,7 @@ TEST(InfoWindow, OpeningAndClosingItOftenLeavesNothingBehind) {
     });
 }
 
-TEST(InfoWindow, TheShadowedTitleReadsAsLaidOut) {
+TEST_F(InfoWindow, TheShadowedTitleReadsAsLaidOut) {
     WithMainWindow([](display::HeadlessBackend& screen) {
         screen.SetIdleHandler([](display::HeadlessBackend& s) {
             TShadow* shadow = InfoFenster->DSLabel1->Shadow();

@@ -1,35 +1,12 @@
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
+#include "tests/support/HeadlessFixture.h"
+
 #include "platform/win/Heaps.h"
-#include "platform/win/System.h"
-#include "platform/win/Windows.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 
 namespace {
 
-class Kernel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        auto machine = std::make_unique<host::FakeMachine>();
-        Screen = backend.get();
-        Machine = machine.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::move(machine);
-        config.Fonts = raster::CreateFixedEngine();
-        win::Startup(std::move(config));
-    }
-    void TearDown() override { win::Shutdown(); }
-
-    display::HeadlessBackend* Screen = nullptr;
-    host::FakeMachine* Machine = nullptr;
-};
+using Kernel = testsupport::HeadlessFixture;
 
 TEST_F(Kernel, FreeSpaceIsTheMachinesFigureReadAfreshEveryTime) {
     const std::int64_t big = 48LL * 1024 * 1024 * 1024; // more than 32 bits can hold

@@ -1,28 +1,18 @@
 #pragma once
 // A headless window system with one owner window. A modal loop (menu, message box) waits for
 // input through the backend; the test's script runs one step each time it does.
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
-#include "platform/win/MessageBoxes.h"
-#include "platform/win/System.h"
-#include "platform/win/Windows.h"
+#include "tests/support/HeadlessFixture.h"
 
-#include <gtest/gtest.h>
+#include "platform/win/MessageBoxes.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 // One step of a test's script, run while a modal loop waits.
-using ScriptStep = std::function<void(display::HeadlessBackend&)>;
+using ScriptStep = testsupport::Step;
 
-inline POINT Centre(const RECT& r) {
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-class ModalFixture : public ::testing::Test {
+class ModalFixture : public testsupport::HeadlessFixture {
 protected:
     using Step = ScriptStep;
 
@@ -34,18 +24,10 @@ protected:
         bool MenuWindowAlive = false; // the last menu window seen by the script still existed
     };
 
-    static constexpr int ScreenWidth = 640;
-    static constexpr int ScreenHeight = 480;
     static constexpr RECT OwnerRect{0, 0, 300, 200};
 
     void SetUp() override {
-        auto backend = std::make_unique<display::HeadlessBackend>(ScreenWidth, ScreenHeight);
-        Screen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        config.Fonts = raster::CreateFixedEngine();
-        win::Startup(std::move(config));
+        Start();
         Received().clear();
         OnMessage() = nullptr;
         LastMenuWindow() = nullptr;
@@ -66,24 +48,19 @@ protected:
     }
 
     void TearDown() override {
-        Screen->SetIdleHandler(nullptr);
+        Stop();
         OnMessage() = nullptr;
-        win::Shutdown();
     }
 
-    // One step per wait of the modal loop; once the steps are used up, a further wait stalls
-    // and the test fails with HeadlessStall instead of hanging.
+    // One step per wait of the modal loop, noting the pop-up menu's window as each runs.
     void Script(std::vector<Step> steps) {
-        auto queue = std::make_shared<std::vector<Step>>(std::move(steps));
-        auto next = std::make_shared<std::size_t>(0);
-        Screen->SetIdleHandler([queue, next](display::HeadlessBackend& screen) {
-            if (*next >= queue->size())
-                return false;
-            if (HWND menu = win::OpenPopupMenu())
-                LastMenuWindow() = menu;
-            (*queue)[(*next)++](screen);
-            return true;
-        });
+        for (Step& step : steps)
+            step = [step](display::HeadlessBackend& screen) {
+                if (HWND menu = win::OpenPopupMenu())
+                    LastMenuWindow() = menu;
+                step(screen);
+            };
+        HeadlessFixture::Script(std::move(steps));
     }
 
     // Dispatches what is pending; time stands still.
@@ -124,7 +101,6 @@ protected:
         return menu;
     }
 
-    display::HeadlessBackend* Screen = nullptr;
     HWND Owner = nullptr;
 
 private:

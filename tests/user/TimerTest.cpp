@@ -68,7 +68,7 @@ TEST_F(TimerTest, TicksMissedDuringAStallAreDropped) {
 
 TEST_F(TimerTest, TheTableIsFinite) {
     win::Shutdown();
-    Start(3);
+    Start({.TimerSlots = 3});
     HWND w = TopLevel(10, 10, 100, 100);
     std::size_t before = win::HeapUsed(win::Heap::User);
     EXPECT_EQ(SetTimer(w, 1, 100, nullptr), 1u);

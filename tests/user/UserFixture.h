@@ -1,18 +1,12 @@
 #pragma once
 // A headless window system per test, and a window class that logs the messages it gets. A test
 // can give one window a behaviour of its own (what it does with a message before the default).
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
-#include "platform/win/MessagePump.h"
-#include "platform/win/System.h"
-#include "platform/win/Windows.h"
+#include "tests/support/HeadlessFixture.h"
 
-#include <gtest/gtest.h>
+#include "platform/win/MessagePump.h"
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +18,8 @@ struct Logged {
     LPARAM LParam = 0;
 };
 
-class UserFixture : public ::testing::Test {
+class UserFixture : public testsupport::HeadlessFixture {
 public:
-    static constexpr int ScreenWidth = 640;
-    static constexpr int ScreenHeight = 480;
     static constexpr const char* LogClass = "Logger";      // white erase brush
     static constexpr const char* BareClass = "BareLogger"; // no erase brush
     static constexpr COLORREF Background = RGB(255, 255, 255);
@@ -38,22 +30,13 @@ public:
 
     void SetUp() override { Start(); }
     void TearDown() override {
-        if (win::IsRunning()) {
-            Screen->SetIdleHandler(nullptr);
-            win::Shutdown();
-        }
+        Stop();
         Behaviours().clear();
     }
 
-    void Start(int timerSlots = 32) {
-        auto backend = std::make_unique<display::HeadlessBackend>(ScreenWidth, ScreenHeight);
-        Screen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        config.Fonts = raster::CreateFixedEngine();
-        config.TimerSlots = timerSlots;
-        win::Startup(std::move(config));
+    // Starts the window system and registers the logging classes.
+    void Start(const testsupport::HeadlessSetup& setup = {}) {
+        HeadlessFixture::Start(setup);
         Log().clear();
         Behaviours().clear();
         WNDCLASS wc;
@@ -128,8 +111,6 @@ public:
         const auto* s = Screen->Find(SurfaceOf(hwnd));
         return s ? s->Pixels.At(x, y) : 0xDEADBEEF;
     }
-
-    display::HeadlessBackend* Screen = nullptr;
 
 private:
     static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -51,7 +51,7 @@ class ApplicationTest : public FormsFixture {
 protected:
     // Answers every box that opens with OK and remembers it.
     void AnswerBoxes() {
-        Display->SetIdleHandler([this](display::HeadlessBackend&) {
+        Screen->SetIdleHandler([this](display::HeadlessBackend&) {
             auto boxes = win::OpenMessageBoxes();
             if (boxes.empty())
                 return false;
@@ -80,7 +80,7 @@ TEST_F(ApplicationTest, AnExceptionLeavingOnCreateIsShownOnceAndCreationComplete
     EXPECT_FALSE(form->Visible()) << "made hidden; Run shows it";
     EXPECT_EQ(form->Caption(), "Throwing");
     // The title (set by the fixture) names the task entry; the caption the window.
-    const auto* surface = Display->Find(win::SurfaceOf(form->Handle()));
+    const auto* surface = Screen->Find(win::SurfaceOf(form->Handle()));
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->Params.IconTitle, "Vantrel");
 }
@@ -128,7 +128,7 @@ TEST_F(ApplicationTest, AnExceptionLeavingAnEventHandlerIsShownAndTheProgramGoes
     AnswerBoxes();
     for (int x : {10, 60}) { // apart, so that they are no double click
         POINT p = OnScreen(panel->Handle(), x, 10);
-        Display->Click(p.x, p.y);
+        Screen->Click(p.x, p.y);
         Pump();
     }
     EXPECT_EQ(clicks, 2);
@@ -236,7 +236,7 @@ TEST_F(ApplicationTest, AStandardExceptionLeavingAHandlerIsShownAsWell) {
     Pump();
     AnswerBoxes();
     POINT p = OnScreen(panel->Handle(), 10, 10);
-    Display->Click(p.x, p.y);
+    Screen->Click(p.x, p.y);
     Pump();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Standardfehler.");

@@ -55,7 +55,7 @@ protected:
     // The screen pixel at a client point of the panel.
     raster::Pixel PanelPixel(int x, int y) {
         POINT p = OnScreen(Panel->Handle(), x, y);
-        return Display->PixelAt(p.x, p.y);
+        return Screen->PixelAt(p.x, p.y);
     }
 
     TForm* Form = nullptr;
@@ -86,7 +86,7 @@ TEST_F(ControlsTest, GraphicChildrenPaintAfterTheirParentInZOrderEachClippedToIt
     for (const Case& c : cases)
         EXPECT_EQ(PanelPixel(c.X, c.Y), PixelOf(c.Expected)) << c.Where;
     POINT outside = OnScreen(Form->Handle(), 5, 5);
-    EXPECT_EQ(Display->PixelAt(outside.x, outside.y), PixelOf(clWhite)) << "the form's face";
+    EXPECT_EQ(Screen->PixelAt(outside.x, outside.y), PixelOf(clWhite)) << "the form's face";
 }
 
 TEST_F(ControlsTest, BroughtToTheFrontAControlLiesAboveItsSiblingsAndKeepsItsWindow) {
@@ -97,13 +97,13 @@ TEST_F(ControlsTest, BroughtToTheFrontAControlLiesAboveItsSiblingsAndKeepsItsWin
     ShowForm();
     HWND panelWindow = Panel->Handle();
     POINT overlap = OnScreen(Form->Handle(), 90, 50); // the panels overlap from x = 60 to 110
-    EXPECT_EQ(Display->PixelAt(overlap.x, overlap.y), PixelOf(clBlue));
+    EXPECT_EQ(Screen->PixelAt(overlap.x, overlap.y), PixelOf(clBlue));
     Panel->BringToFront();
     A->BringToFront();
     Pump();
     EXPECT_EQ(Panel->Handle(), panelWindow);
     EXPECT_EQ(Form->Controls(Form->ControlCount() - 1), Panel);
-    EXPECT_EQ(Display->PixelAt(overlap.x, overlap.y), PixelOf(clSilver));
+    EXPECT_EQ(Screen->PixelAt(overlap.x, overlap.y), PixelOf(clSilver));
     EXPECT_EQ(PanelPixel(50, 40), PixelOf(clRed)) << "A now above B";
     EXPECT_THROW(Panel->SetParent(Panel), EInvalidOperation);
     EXPECT_THROW(Form->SetParent(Panel), EInvalidOperation);
@@ -226,10 +226,10 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
         POINT press = OnScreen(Panel->Handle(), c.Press.x, c.Press.y);
         POINT release = OnScreen(Panel->Handle(), c.Release.x, c.Release.y);
         for (int i = 0; i < c.Presses; ++i) {
-            Display->MovePointer(press.x, press.y);
-            Display->PressButton(c.Button);
-            Display->MovePointer(release.x, release.y);
-            Display->ReleaseButton(c.Button);
+            Screen->MovePointer(press.x, press.y);
+            Screen->PressButton(c.Button);
+            Screen->MovePointer(release.x, release.y);
+            Screen->ReleaseButton(c.Button);
         }
         Pump();
         EXPECT_EQ(Joined(TestLog()), c.Log);
@@ -272,7 +272,7 @@ TEST_F(ControlsTest, KeyPreviewLetsTheFormSeeKeysBeforeTheFocusedControl) {
         Form->SetKeyPreview(c.Preview);
         takes = c.FormTakesKey;
         TestLog().clear();
-        Display->TypeKey('A');
+        Screen->TypeKey('A');
         Pump();
         EXPECT_EQ(Joined(TestLog()), c.Log);
     }

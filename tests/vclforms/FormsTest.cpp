@@ -117,7 +117,7 @@ TEST_F(FormsTest, DialogFrameStayOnTopAndBorderIconsBecomeWindowStyles) {
         Pump();
         // The display takes the stacking layer from the window as it is made.
         if (!c.SetAfterCreation) {
-            EXPECT_EQ(Display->Find(SurfaceOf(form))->Params.Kind,
+            EXPECT_EQ(Screen->Find(SurfaceOf(form))->Params.Kind,
                       c.FormStyle == fsStayOnTop ? display::SurfaceKind::Topmost
                                                  : display::SurfaceKind::Normal);
         }
@@ -144,8 +144,8 @@ TEST_F(FormsTest, PlacementBySystemOrScreenCentre) {
     EXPECT_EQ(r.left, byDefault->Left());
     EXPECT_EQ(r.top, byDefault->Top());
     GetWindowRect(centred->Handle(), &r);
-    EXPECT_EQ(Screen->Width(), 640);
-    EXPECT_EQ(Screen->Height(), 480);
+    EXPECT_EQ(::Screen->Width(), 640);
+    EXPECT_EQ(::Screen->Height(), 480);
     EXPECT_EQ(r.left, (640 - (r.right - r.left)) / 2);
     EXPECT_EQ(r.top, (480 - (r.bottom - r.top)) / 2);
 }
@@ -233,7 +233,7 @@ TEST_F(FormsTest, TheSystemMenusCloseEntryClosesTheForm) {
                 (items[0].second.top + items[0].second.bottom) / 2};
         s.Click(p.x, p.y);
     }});
-    Display->Click(r.left + 4 + 5, r.top + 4 + 5); // the system-menu box
+    Screen->Click(r.left + 4 + 5, r.top + 4 + 5); // the system-menu box
     Pump();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(form->Visible());
@@ -289,7 +289,7 @@ TEST_F(FormsTest, ARightPressOnTheCaptionBarOrAControlOpensThePopupMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Where);
         opened.clear();
-        Display->Click(c.At.x, c.At.y, display::Button::Right);
+        Screen->Click(c.At.x, c.At.y, display::Button::Right);
         Pump();
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].first, c.Menu);
@@ -378,7 +378,7 @@ TEST_F(FormsTest, AModalFormKeepsTheOtherWindowsTimersGoingWhileTheyTakeNoInput)
         EXPECT_FALSE(modal->Visible());
         EXPECT_TRUE(IsWindowEnabled(main->Handle()));
         EXPECT_EQ(GetActiveWindow(), main->Handle());
-        Display->SetIdleHandler(nullptr);
+        Screen->SetIdleHandler(nullptr);
         modal->Free();
         main->Free();
     }

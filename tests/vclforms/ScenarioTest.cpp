@@ -127,10 +127,10 @@ TEST_F(ScenarioTest, ATestProgramRunsOnTheHeadlessScreenAndLeavesNothingBehind) 
     Script({
         [&](display::HeadlessBackend& s) {
             EXPECT_TRUE(form->Showing());
-            EXPECT_EQ(Display->Find(win::SurfaceOf(form->Handle()))->Params.Kind,
+            EXPECT_EQ(Screen->Find(win::SurfaceOf(form->Handle()))->Params.Kind,
                       display::SurfaceKind::Topmost);
             POINT shape = OnScreen(form->Panel1->Handle(), 50, 30);
-            EXPECT_EQ(Display->PixelAt(shape.x, shape.y), 0x0000FFu) << "the blue shape";
+            EXPECT_EQ(Screen->PixelAt(shape.x, shape.y), 0x0000FFu) << "the blue shape";
             click(s, form->Panel1->Handle(), 50, 30); // on the shape
             click(s, form->Panel1->Handle(), 90, 50); // on the panel beside it
             s.Advance(1000);

@@ -1,6 +1,6 @@
 // The colour dialog: its preset, choosing through its own controls, confirming and cancelling,
 // the mixing pane and the user's colours, and the colour conversions behind the pane.
-#include "ControlsBFixture.h"
+#include "InteractiveFixture.h"
 
 #include "platform/vcl/ColorDialog.h"
 
@@ -45,10 +45,10 @@ Step Inspect(std::function<void(const TColorDialog::TOpenDialog&)> check, Step t
     });
 }
 
-class ColorDialogTest : public ControlsBFixture {
+class ColorDialogTest : public InteractiveFixture {
 protected:
     void SetUp() override {
-        ControlsBFixture::SetUp();
+        InteractiveFixture::SetUp();
         ShowForm();
         Dialog = new TColorDialog(Form);
     }

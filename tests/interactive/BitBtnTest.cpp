@@ -1,6 +1,6 @@
 // Bitmap buttons: placement of picture and caption, the kinds, the look, what presses them and
 // how a press ends a modal loop.
-#include "ControlsBFixture.h"
+#include "InteractiveFixture.h"
 
 #include "platform/vcl/BitBtn.h"
 #include "platform/vcl/FormReader.h"
@@ -72,10 +72,10 @@ TEST(ButtonLayoutVerticalTest, GlyphTopStacksAlongTheHeight) {
 // ---------------------------------------------------------------------------------------------
 // A button on the shown form
 
-class BitBtnTest : public ControlsBFixture {
+class BitBtnTest : public InteractiveFixture {
 protected:
     void SetUp() override {
-        ControlsBFixture::SetUp();
+        InteractiveFixture::SetUp();
         Btn = new TBitBtn(Form);
         Btn->SetParent(Form);
         Btn->SetBounds(ButtonAt.x, ButtonAt.y, 67, 27);

@@ -3,43 +3,23 @@
 // top-left corner (a client point of the form is the same point of the screen). Modal loops
 // (ShowModal, a pop-up menu, the colour dialog) wait through the backend; the test's script runs
 // one step each time they do.
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
+#include "tests/support/HeadlessFixture.h"
+
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/MessagePump.h"
-#include "platform/win/System.h"
-#include "platform/win/Windows.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-using Step = std::function<void(display::HeadlessBackend&)>;
+using testsupport::Step;
 
-inline POINT Centre(const RECT& r) {
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-class ControlsBFixture : public ::testing::Test {
+class InteractiveFixture : public testsupport::HeadlessFixture {
 protected:
-    static constexpr int ScreenWidth = 640;
-    static constexpr int ScreenHeight = 480;
-
     void SetUp() override {
-        auto backend = std::make_unique<display::HeadlessBackend>(ScreenWidth, ScreenHeight);
-        Screen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        config.Fonts = raster::CreateFixedEngine();
-        win::Startup(std::move(config));
+        Start();
         Application = new TApplication(nullptr);
         Application->SetTitle("Vantrel");
         Form = new TForm(Application);
@@ -52,7 +32,7 @@ protected:
         Application->Free();
         Application = nullptr;
         Form = nullptr;
-        win::Shutdown();
+        Stop();
     }
 
     // Shows the form, makes it the active window and paints everything pending.
@@ -63,26 +43,12 @@ protected:
         win::PumpPending();
     }
 
-    // One step per wait of a modal loop; once they are used up, a further wait stalls and the
-    // test fails with HeadlessStall instead of hanging.
-    void Script(std::vector<Step> steps) {
-        auto queue = std::make_shared<std::vector<Step>>(std::move(steps));
-        auto next = std::make_shared<std::size_t>(0);
-        Screen->SetIdleHandler([queue, next](display::HeadlessBackend& screen) {
-            if (*next >= queue->size())
-                return false;
-            (*queue)[(*next)++](screen);
-            return true;
-        });
-    }
-
     // The screen's pixel as a colour value (red in the low byte).
     TColor PixelAt(int x, int y) const {
         raster::Pixel p = Screen->PixelAt(x, y);
         return TColor(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
     }
 
-    display::HeadlessBackend* Screen = nullptr;
     TForm* Form = nullptr;
 };
 

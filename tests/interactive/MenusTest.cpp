@@ -1,7 +1,7 @@
 // Pop-up menus of forms: choosing an entry by mouse and keys, closing without a command, the
 // handler running after the menu closed, where a right press opens the menu, the item tree and
 // form files.
-#include "ControlsBFixture.h"
+#include "InteractiveFixture.h"
 
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
@@ -36,12 +36,12 @@ struct Chosen {
     bool MenuOpen = false; // a pop-up menu was still being tracked when the handler ran
 };
 
-class MenusTest : public ControlsBFixture {
+class MenusTest : public InteractiveFixture {
 protected:
     static constexpr POINT FormAt{100, 80};
 
     void SetUp() override {
-        ControlsBFixture::SetUp();
+        InteractiveFixture::SetUp();
         Form->SetBorderStyle(bsSingle);
         Form->SetBounds(FormAt.x, FormAt.y, 320, 240);
         Menu = new TPopupMenu(Form);

@@ -1,6 +1,6 @@
 // Hints: the pause before a hint shows, whose hint shows (hand-over to the parent), the hint
 // window, and what hides it.
-#include "ControlsBFixture.h"
+#include "InteractiveFixture.h"
 
 #include "platform/vcl/Hints.h"
 #include "platform/vcl/Label.h"
@@ -22,10 +22,10 @@ constexpr POINT OnGaugeInPanel{170, 80};
 constexpr POINT OnGaugePanelEdge{121, 61};
 constexpr POINT OnBackground{250, 150};
 
-class HintsTest : public ControlsBFixture {
+class HintsTest : public InteractiveFixture {
 protected:
     void SetUp() override {
-        ControlsBFixture::SetUp();
+        InteractiveFixture::SetUp();
         Form->SetShowHint(true);
         Form->SetHint(FormHint);
 
