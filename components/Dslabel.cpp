@@ -109,6 +109,9 @@ void TDSLabel::StyleChanged(TObject*) {
 }
 
 void TDSLabel::SetShadow(TShadow* shadow) {
+    // Nothing to take from no object: the label keeps its shadow.
+    if (!shadow)
+        return;
     FShadow->CopyFrom(shadow);
     Invalidate();
 }

@@ -62,7 +62,8 @@ public:
     ~TDSLabel() override;
 
     TShadow* Shadow() const { return FShadow; }
-    // Takes the given object's settings (the label keeps its own object) and repaints.
+    // Takes the given object's settings (the label keeps its own object) and repaints; a null
+    // object is ignored.
     void SetShadow(TShadow* shadow);
     // The label's handler of its shadow's OnChange: repaints.
     void StyleChanged(TObject* sender);

@@ -37,6 +37,8 @@ const bool Registered = [] {
         .Publish("BorderWidth")
         .Publish("BorderStyle")
         .Publish("Color")
+        .Default(clBtnFace)
+        .StoredWhen([](TMarquee& m) { return !m.ParentColor(); })
         .Publish("Ctl3D")
         .Publish("Font")
         .Publish("Locked")
@@ -85,9 +87,16 @@ void TMarquee::Activate() {
     if (FItems->Count() < 1 || FActive)
         return;
     FActive = true;
-    FTextBitmap = new TBitmap();
-    RenderBitmap();
-    FTimer->SetEnabled(true);
+    try {
+        FTextBitmap = new TBitmap();
+        RenderBitmap();
+        FTimer->SetEnabled(true);
+    } catch (...) {
+        // A run that cannot start ends at once: its user hears of the end as of any other (and
+        // hides the panel), and the next Activate can start afresh.
+        Deactivate();
+        throw;
+    }
 }
 
 void TMarquee::RenderBitmap() {

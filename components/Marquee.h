@@ -27,7 +27,9 @@ public:
     explicit TMarquee(TComponent* owner);
     ~TMarquee() override;
 
-    // Starts a run when there is at least one line and no run is in progress.
+    // Starts a run when there is at least one line and no run is in progress. When the run
+    // cannot start (a line that cannot be drawn, a picture too tall, no timer) it ends again,
+    // firing OnDone, and the error passes on.
     void Activate();
     // Ends a run in progress and fires OnDone; does nothing on an idle panel.
     virtual void Deactivate();

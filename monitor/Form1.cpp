@@ -9,6 +9,7 @@
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TypeInfo.h"
+#include "sysinfo/DirectoryLine.h"
 #include "sysinfo/ProcessorInfo.h"
 
 extern const char Form1Layout[];
@@ -107,10 +108,8 @@ void TForm1::System1Click(TObject*) {
     // The panel paints itself idle once now, which hands its font to its canvas for measuring.
     RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 
-    char windowsDirectory[255] = {};
-    char systemDirectory[255] = {};
-    GetWindowsDirectory(windowsDirectory, sizeof windowsDirectory);
-    GetSystemDirectory(systemDirectory, sizeof systemDirectory);
+    std::string windowsDirectory = DirectoryLine(GetWindowsDirectory);
+    std::string systemDirectory = DirectoryLine(GetSystemDirectory);
 
     HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     TStringList* items = Marquee1->Items();
@@ -120,9 +119,9 @@ void TForm1::System1Click(TObject*) {
     items->Add("[Farben]");
     items->Add(IntToStr(GetDeviceCaps(display, SIZEPALETTE)));
     items->Add("[WindowsVerzeichnis]");
-    items->Add(std::string(raster::Utf8Prefix(windowsDirectory, 32)));
+    items->Add(windowsDirectory);
     items->Add("[WinSystemverzeichnis]");
-    items->Add(std::string(raster::Utf8Prefix(systemDirectory, 32)));
+    items->Add(systemDirectory);
     items->Add("[Prozessor Typ]");
     items->Add(std::string(raster::Utf8Prefix(ProcessorName(WindowsFlags), 40)));
     DeleteDC(display);

@@ -180,6 +180,17 @@ TEST_F(DslabelTest, SetShadowWithEqualSettingsStillRepaints) {
     EXPECT_TRUE(GetUpdateRect(FForm->Handle(), &update, FALSE)) << "the label was not invalidated";
 }
 
+// No object to copy from: the label keeps its shadow as it was.
+TEST_F(DslabelTest, SetShadowWithNoObjectKeepsTheShadow) {
+    FLabel->Shadow()->SetDirection(tdUpLeft);
+    FLabel->Shadow()->SetOffset(5);
+    TShadow* own = FLabel->Shadow();
+    FLabel->SetShadow(nullptr);
+    EXPECT_EQ(FLabel->Shadow(), own);
+    EXPECT_EQ(FLabel->Shadow()->Direction(), tdUpLeft);
+    EXPECT_EQ(FLabel->Shadow()->Offset(), 5);
+}
+
 TEST_F(DslabelTest, AReplacedOnChangeNoLongerRepaints) {
     FLabel->Shadow()->SetDirection(tdDownRight);
     FLabel->Shadow()->SetOffset(2);

@@ -52,6 +52,7 @@ protected:
     int FDone = 0;
     display::Millis FDoneAt = -1;
     std::function<void()> FOnDone;
+    std::vector<UINT> FTaken; // timers that fill the table
 };
 
 TEST_F(MarqueeTest, StartsIdleWithItsOwnDefaults) {
@@ -221,24 +222,54 @@ TEST_F(MarqueeTest, ALineIsDrawnUpToAZeroCharacter) {
         ASSERT_EQ(canvas->Pixels(x, 73 + 5), canvas->Pixels(x, 88 + 5)) << "column " << x;
 }
 
-TEST_F(MarqueeTest, ALineThatCannotBeDrawnLeavesThePanelActiveAndStill) {
-    AddLines(2);
-    FMarquee->Items()->Add(""); // drawing an empty text reports no height
-    try {
+// Whatever keeps a run from starting, the error passes on once and the run ends at once: OnDone
+// fires, no bitmap stays, no timer runs, and the next Activate starts a run of its own.
+TEST_F(MarqueeTest, ARunThatCannotStartEndsAtOnceAndTheNextOneStarts) {
+    const struct {
+        const char* Name;
+        std::function<void()> Break;
+        std::string Message;
+    } cases[] = {
+        {"a line that draws nothing", [this] { FMarquee->Items()->Add(""); },
+         "Failed to render text"},
+        // 2200 lines of 15 pixels make a picture past the 16-bit geometry.
+        {"a picture too tall", [this] { AddLines(2200); }, "Bitmap ist zu groß"},
+        {"no timer",
+         [this] {
+             while (SetTimer(FForm->Handle(), UINT(100 + FTaken.size()), 1000, nullptr))
+                 FTaken.push_back(UINT(100 + FTaken.size()));
+         },
+         "Nicht genügend Timer verfügbar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FMarquee->Items()->Clear();
+        AddLines(2);
+        c.Break();
+        FDone = 0;
+        std::string message;
+        try {
+            FMarquee->Activate();
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, c.Message);
+        EXPECT_FALSE(FMarquee->Active());
+        EXPECT_EQ(FMarquee->TextBitmap(), nullptr);
+        EXPECT_EQ(FDone, 1);
+        Tick(20);
+        EXPECT_EQ(FDone, 1) << "a timer ran after the failure";
+
+        for (UINT id : FTaken)
+            KillTimer(FForm->Handle(), id);
+        FTaken.clear();
+        FMarquee->Items()->Clear();
+        AddLines(1);
         FMarquee->Activate();
-        ADD_FAILURE() << "no render failure";
-    } catch (const EMarqueeError& e) {
-        EXPECT_EQ(e.Message(), "Failed to render text");
+        EXPECT_TRUE(FMarquee->Active());
+        Tick(45);
+        EXPECT_EQ(FDone, 2) << "the next run did not come to its end";
     }
-    EXPECT_TRUE(FMarquee->Active());
-    ASSERT_NE(FMarquee->TextBitmap(), nullptr);
-    Tick(20);
-    EXPECT_EQ(FMarquee->ScrollPos(), 0) << "the timer was enabled after the failure";
-    FMarquee->Activate(); // still active: nothing happens
-    EXPECT_EQ(FDone, 0);
-    FMarquee->Deactivate();
-    EXPECT_EQ(FDone, 1);
-    EXPECT_EQ(FMarquee->TextBitmap(), nullptr);
 }
 
 TEST_F(MarqueeTest, TicksLeaveTheBevelStanding) {
@@ -280,6 +311,26 @@ TEST_F(MarqueeTest, AFreshPanelWritesItsBevelWidthAndDirection) {
     EXPECT_NE(text.find("ScrollDown = False"), std::string::npos) << text;
     EXPECT_EQ(text.find("Justify"), std::string::npos) << text;
     EXPECT_EQ(text.find("BevelOuter"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" Color = "), std::string::npos) << text;
+}
+
+// The colour is written when it differs from the button face, and never while it comes from the
+// parent.
+TEST_F(MarqueeTest, TheColourIsStoredOnlyWhenItIsItsOwnAndNotTheButtonFace) {
+    const struct {
+        TColor Colour;
+        bool FromParent;
+        bool Written;
+    } cases[] = {{clBtnFace, false, false}, {clWhite, false, true}, {clWhite, true, false}};
+    for (const auto& c : cases) {
+        auto* panel = new TMarquee(nullptr);
+        panel->SetName("Marquee1");
+        panel->SetColor(c.Colour);
+        panel->SetParentColor(c.FromParent);
+        std::string text = WriteComponentRes(panel);
+        panel->Free();
+        EXPECT_EQ(text.find(" Color = ") != std::string::npos, c.Written) << text;
+    }
 }
 
 } // namespace
