@@ -509,6 +509,10 @@ std::vector<InputEvent> HeadlessBackend::Wait(std::optional<Millis> deadline) {
             return {};
         }
         if (FIdle) {
+            // The program waits beyond the time given: all of that time passes before the
+            // script goes on, so that what it does next happens at the horizon, not at the last
+            // timer that fired on the way.
+            FNow = std::max(FNow, FHorizon);
             // A copy, so that the handler may replace itself while it runs.
             IdleHandler handler = FIdle;
             Millis horizonBefore = FHorizon;

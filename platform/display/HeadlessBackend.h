@@ -30,8 +30,9 @@
 //   1. events queued: returns all of them at once; the clock does not move;
 //   2. else, a deadline at or before the horizon: sets the clock to max(Now(), deadline) and
 //      returns nothing (a timer is due);
-//   3. else, an idle handler is set: calls it; it may queue input or Advance the horizon (it is the
-//      test's script). If it returns true, Wait starts again at 1;
+//   3. else, an idle handler is set: sets the clock to the horizon (the time given has passed)
+//      and calls it; it may queue input or Advance the horizon (it is the test's script). If it
+//      returns true, Wait starts again at 1;
 //   4. else (no handler, or it returned false): the program would wait for ever for what the test
 //      does not give it, so the clock is set to the horizon and HeadlessStall is thrown. A poll
 //      (deadline == Now()) is always answered by rule 2, so it never stalls.

@@ -96,7 +96,7 @@ TEST(HeadlessClock, IdleHandlerDrivesTimeAndInput) {
     });
     auto events = screen.Wait(std::nullopt);
     EXPECT_EQ(Describe(events), std::vector<std::string>{"Close " + std::to_string(a)});
-    EXPECT_EQ(screen.Now(), 250); // input arrived before any more time passed
+    EXPECT_EQ(screen.Now(), 300); // the time given passed before the script went on
 }
 
 TEST(HeadlessClock, IdleHandlerThatNeverActsStallsAfterBoundedCalls) {

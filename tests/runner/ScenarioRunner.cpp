@@ -16,6 +16,7 @@
 #include "platform/win/System.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ long Number(const Command& c, std::size_t i) {
         throw Usage("missing number");
     char* end = nullptr;
     long value = std::strtol(c.Args[i].c_str(), &end, 10);
-    if (!end || *end != 0)
+    if (c.Args[i].empty() || !end || *end != 0)
         throw Usage("not a number: " + c.Args[i]);
     return value;
 }
@@ -48,7 +49,7 @@ long long BigNumber(const Command& c, std::size_t i) {
         throw Usage("missing number");
     char* end = nullptr;
     long long value = std::strtoll(c.Args[i].c_str(), &end, 10);
-    if (!end || *end != 0)
+    if (c.Args[i].empty() || !end || *end != 0)
         throw Usage("not a number: " + c.Args[i]);
     return value;
 }
@@ -346,6 +347,37 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
                      verb == "click" ? display::Button::Left : display::Button::Right);
         return true;
     }
+    if (verb == "press" || verb == "release") {
+        display::Button button = display::Button::Left;
+        if (c.Args.size() > 3) {
+            if (c.Args[3] != "right" || c.Args.size() > 4)
+                throw Usage("the button is left out or right");
+            button = display::Button::Right;
+        }
+        screen.MovePointer(int(Number(c, 1)), int(Number(c, 2)));
+        if (verb == "press")
+            screen.PressButton(button);
+        else
+            screen.ReleaseButton(button);
+        return true;
+    }
+    if (verb == "drag") {
+        // As a hand would: the press is handled before the pointer moves, the move before the
+        // release.
+        int x1 = int(Number(c, 1)), y1 = int(Number(c, 2));
+        int x2 = int(Number(c, 3)), y2 = int(Number(c, 4));
+        screen.MovePointer(x1, y1);
+        screen.PressButton(display::Button::Left);
+        FPendingSteps.push_back({c, [x2, y2](display::HeadlessBackend& s, std::string&) {
+                                     s.MovePointer(x2, y2);
+                                     return true;
+                                 }});
+        FPendingSteps.push_back({c, [](display::HeadlessBackend& s, std::string&) {
+                                     s.ReleaseButton(display::Button::Left);
+                                     return true;
+                                 }});
+        return true;
+    }
     if (verb == "key") {
         Key key = ParseKey(Arg(c, 1));
         screen.PressKey(key.Vk, key.Modifiers, key.Text);
@@ -564,6 +596,22 @@ bool Runner::Expect(const Command& c, display::HeadlessBackend* screen) {
     } else {
         got = GetPropText(root, path);
     }
+    // FORM.CONTROL.PROPERTY >= VALUE, or <=: a bound on a number.
+    if (c.Args.size() == 4 && (c.Args[2] == ">=" || c.Args[2] == "<=")) {
+        long long bound = BigNumber(c, 3);
+        char* end = nullptr;
+        errno = 0;
+        long long value = std::strtoll(got.c_str(), &end, 10);
+        if (got.empty() || *end != 0 || errno == ERANGE) {
+            Fail(c, "it is \"" + got + "\", not a number");
+            return false;
+        }
+        if (c.Args[2] == ">=" ? value < bound : value > bound)
+            Fail(c, "it is " + got);
+        return !FFailed;
+    }
+    if (c.Args.size() != 3)
+        throw Usage("expect PROPERTY VALUE, PROPERTY >= NUMBER or PROPERTY <= NUMBER");
     if (got != Arg(c, 2))
         Fail(c, "it is \"" + got + "\"");
     return !FFailed;
