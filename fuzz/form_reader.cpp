@@ -260,7 +260,7 @@ std::string Settings(TObject& object, bool stringsOnly = false) {
     if (!info)
         return out;
     for (const TPropInfo* p : info->Properties()) {
-        out += p->Name + "=";
+        out += std::string(p->Name) + "=";
         switch (p->Kind) {
         case TPropKind::Integer:
         case TPropKind::Boolean:

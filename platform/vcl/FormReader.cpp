@@ -132,7 +132,8 @@ private:
             if (dot == std::string_view::npos) {
                 if (p->Kind == TPropKind::StringList)
                     Fail(path, property,
-                         "Property " + p->Name + " is read as " + p->Name + ".Strings");
+                         "Property " + std::string(p->Name) + " is read as " +
+                             std::string(p->Name) + ".Strings");
                 Assign(*current, *p, property, holder, path);
                 return;
             }
@@ -142,10 +143,11 @@ private:
                 return;
             }
             if (p->Kind != TPropKind::Object)
-                Fail(path, property, "Property " + p->Name + " has no properties of its own");
+                Fail(path, property,
+                     "Property " + std::string(p->Name) + " has no properties of its own");
             current = p->GetObject(*current);
             if (!current)
-                Fail(path, property, "Property " + p->Name + " holds no object");
+                Fail(path, property, "Property " + std::string(p->Name) + " holds no object");
             name = rest;
         }
     }
@@ -171,7 +173,7 @@ private:
                                  {r.Line, r.Path, r.Name}, r.Path);
             if (!r.Property->AcceptsComponent(target))
                 throw EReadError("Line %d: Error reading %s: %s is no %s",
-                                 {r.Line, r.Path, r.Name, r.Property->ComponentClass}, r.Path);
+                                 {r.Line, r.Path, r.Name, r.Property->ComponentClass()}, r.Path);
             Guard(r.Path, [&] { r.Property->SetComponent(*r.Object, target); });
         }
     }

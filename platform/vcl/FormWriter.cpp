@@ -42,7 +42,7 @@ private:
         for (const TPropInfo* p : info->Properties()) {
             if (!p->IsStored(object))
                 continue;
-            std::string name = prefix + p->Name;
+            std::string name = prefix + std::string(p->Name);
             switch (p->Kind) {
             case TPropKind::Object:
                 if (TPersistent* nested = p->GetObject(object))

@@ -13,7 +13,7 @@ const TClassInfo* TObject::ClassType() const {
 
 std::string TObject::ClassName() const {
     if (const TClassInfo* info = ClassType())
-        return info->Name();
+        return std::string(info->Name());
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);

@@ -28,7 +28,7 @@ std::string Invalid(const TFormValue& value) {
     return "Invalid property value " + Describe(value);
 }
 
-int NameIndex(const std::vector<std::string>& names, std::string_view name) {
+int NameIndex(const std::vector<std::string_view>& names, std::string_view name) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (SameName(names[i], name))
             return int(i);
@@ -91,7 +91,7 @@ std::string AssignPropValue(TObject& object, const TPropInfo& p, const TFormValu
         } else {
             return Invalid(value);
         }
-        if (v < p.MinValue || v > p.MaxValue)
+        if (v < p.MinValue() || v > p.MaxValue())
             return "Value " + std::to_string(v) + " out of range";
         p.SetOrdinal(object, v);
         return {};
@@ -145,7 +145,7 @@ std::string AssignPropValue(TObject& object, const TPropInfo& p, const TFormValu
                 return "Invalid list item " + Describe(item);
         auto* list = dynamic_cast<TStringList*>(p.GetObject(object));
         if (!list)
-            return "Property " + p.Name + " holds no list";
+            return "Property " + std::string(p.Name) + " holds no list";
         list->BeginUpdate();
         try {
             list->Clear();
@@ -175,7 +175,7 @@ std::string AssignPropValue(TObject& object, const TPropInfo& p, const TFormValu
         if (!target)
             return "Component " + value.Text + " not found";
         if (!p.AcceptsComponent(target))
-            return value.Text + " is no " + p.ComponentClass;
+            return value.Text + " is no " + p.ComponentClass();
         p.SetComponent(object, target);
         return {};
     }
@@ -193,7 +193,7 @@ std::string AssignPropValue(TObject& object, const TPropInfo& p, const TFormValu
                    (context.Root ? " in " + context.Root->ClassName() : std::string());
         std::any bound = method->Bind(*context.Root);
         if (bound.type() != p.GetEvent(object).type())
-            return "Method " + value.Text + " does not fit " + p.Name;
+            return "Method " + value.Text + " does not fit " + std::string(p.Name);
         p.SetEvent(object, bound);
         return {};
     }
@@ -245,7 +245,7 @@ std::string EventMethodName(TObject& object, const TPropInfo& p, TComponent* roo
         return {};
     for (const TMethodInfo* method : rootInfo->Methods())
         if (p.EventsEqual(current, method->Bind(*root)))
-            return method->Name;
+            return std::string(method->Name);
     return {};
 }
 

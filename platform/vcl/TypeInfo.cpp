@@ -3,8 +3,10 @@
 #include "platform/vcl/Identifiers.h"
 #include "platform/vcl/StringList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -13,6 +15,7 @@ namespace {
 struct TRegistry {
     std::unordered_map<std::type_index, std::unique_ptr<TClassInfo>> ByType;
     std::vector<const TClassInfo*> InOrder;
+    std::deque<TPropInfo> Records;
 };
 
 // Built on first use, so that registrations may run in any order at static initialisation.
@@ -41,6 +44,11 @@ std::string typeinfo_detail::CppTypeName(const std::type_info& type) {
     return status == 0 && demangled ? std::string(demangled.get()) : type.name();
 }
 
+std::string TPropInfo::ComponentClass() const {
+    assert(Kind == TPropKind::Component && "only a reference has a component class");
+    return typeinfo_detail::CppTypeName(*Access->ComponentType);
+}
+
 bool TPropInfo::IsStored(TObject& object) const {
     if (Stored == TStoredRule::Never)
         return false;
@@ -54,7 +62,7 @@ bool TPropInfo::IsStored(TObject& object) const {
     case TPropKind::Color:
         return !Default || GetOrdinal(object) != *Default;
     case TPropKind::String:
-        return !DefaultString || GetString(object) != *DefaultString;
+        return !DefaultString || GetString(object) != DefaultString;
     case TPropKind::Object:
         return GetObject(object) != nullptr;
     case TPropKind::StringList: {
@@ -71,20 +79,24 @@ bool TPropInfo::IsStored(TObject& object) const {
     return true;
 }
 
-TClassInfo::TClassInfo(std::string name, std::type_index type,
+TClassInfo::TClassInfo(const char* name, std::type_index type,
                        std::optional<std::type_index> parent)
-    : FName(std::move(name)), FType(type), FParentType(parent) {}
+    : FName(name), FType(type), FParentType(parent) {}
 
-TClassInfo& TClassInfo::Add(std::string name, std::type_index type,
+TClassInfo& TClassInfo::Add(const char* name, std::type_index type,
                             std::optional<std::type_index> parent) {
     TRegistry& registry = Registry();
     assert(!registry.ByType.count(type) && "a class is registered once");
     assert(!FindByName(name) && "two classes registered under one name");
-    auto info = std::unique_ptr<TClassInfo>(new TClassInfo(std::move(name), type, parent));
+    auto info = std::unique_ptr<TClassInfo>(new TClassInfo(name, type, parent));
     TClassInfo& result = *info;
     registry.InOrder.push_back(info.get());
     registry.ByType.emplace(type, std::move(info));
     return result;
+}
+
+TPropInfo& TClassInfo::NewRecord() {
+    return Registry().Records.emplace_back();
 }
 
 const TClassInfo* TClassInfo::Find(const std::type_info& type) {
@@ -128,39 +140,39 @@ void TClassInfo::Resolve() const {
         FDeclared = FParent->FDeclared;
         FPublished = FParent->FPublished;
     }
+    FDeclared.reserve(FDeclared.size() + FDeclarations.size());
     for (const TDeclaration& d : FDeclarations) {
         if (d.Property) {
             FDeclared.push_back(d.Property);
             if (d.Property->Published)
-                FPublished.push_back(d.Property.get());
+                FPublished.push_back(d.Property);
             continue;
         }
-        std::shared_ptr<TPropInfo> base;
-        for (auto& declared : FDeclared)
-            if (SameName(declared->Name, d.Republished))
-                base = declared;
-        assert(base && "only a property that a base declares can be published");
+        // The last declaration of the name is the one in force.
+        auto base = std::find_if(FDeclared.rbegin(), FDeclared.rend(), [&](const TPropInfo* p) {
+            return SameName(p->Name, d.Republished);
+        });
+        assert(base != FDeclared.rend() && "only a property that a base declares can be published");
         // Publishing alone is being in this class's list: the base's record serves as it is. A
         // change (a new default) needs this class's own copy, so that it stays with it.
-        std::shared_ptr<TPropInfo> own = base;
-        if (!d.Changes.empty()) {
-            own = std::make_shared<TPropInfo>(*base);
-            own->Published = true;
-            for (const auto& change : d.Changes)
-                change(*own);
-        }
-        for (auto& declared : FDeclared)
-            if (declared == base)
-                declared = own;
-        bool replaced = false;
-        for (auto& published : FPublished) {
-            if (published == base.get()) {
-                published = own.get();
-                replaced = true;
+        const TPropInfo* inherited = *base;
+        const TPropInfo* own = inherited;
+        if (d.ChangeCount > 0) {
+            TPropInfo& copy = NewRecord();
+            copy = *inherited;
+            copy.Published = true;
+            for (std::uint32_t i = 0; i < d.ChangeCount; ++i) {
+                const TChange& change = FChanges[d.FirstChange + i];
+                change.Apply(copy, change);
             }
+            own = &copy;
         }
-        if (!replaced)
-            FPublished.push_back(own.get());
+        *base = own;
+        auto published = std::find(FPublished.begin(), FPublished.end(), inherited);
+        if (published != FPublished.end())
+            *published = own;
+        else
+            FPublished.push_back(own);
     }
 }
 

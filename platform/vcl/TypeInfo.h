@@ -15,7 +15,11 @@
 // property that its base declared without publishing it (Publish("Color")), all in the order
 // written. The base is looked up when the properties are first asked for, so the order in which
 // the registrations run does not matter. Accessors are member data pointers, member functions or
-// callables taking the object.
+// callables taking the object that capture nothing; names are literals.
+//
+// The tables are plain data: a record keeps its accessors in place and points to a read-only table
+// of functions made for their types, so registering makes no closures and the records of all
+// classes share one store (class_tables_bench counts what they cost).
 //
 // A registration runs only when its object file is linked, and a static library links an object
 // file only when something refers to it. A form's Field("Timer1", &TForm1::Timer1) refers to the
@@ -29,6 +33,7 @@
 #include <any>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -58,74 +63,148 @@ enum class TPropKind {
 
 enum class TStoredRule { Always, Never, When };
 
-// One published (or declared) property. The accessors that fit the kind are set.
+// An accessor kept in place: a member data or function pointer, a function pointer or an empty
+// callable. The records hold these and plain functions made for them by a template, so that a
+// class's table is a few hundred bytes of plain data and no heap.
+struct TAccessor {
+    alignas(void*) unsigned char Bytes[2 * sizeof(void*)] = {};
+
+    template <typename A> static TAccessor Of(const A& accessor) {
+        static_assert(
+            sizeof(A) <= sizeof(Bytes) && std::is_trivially_copyable_v<A>,
+            "an accessor is a member or function pointer or a callable capturing nothing");
+        TAccessor result;
+        std::memcpy(result.Bytes, &accessor, sizeof(A));
+        return result;
+    }
+    template <typename A> A As() const {
+        A accessor;
+        std::memcpy(&accessor, Bytes, sizeof(A));
+        return accessor;
+    }
+};
+
+struct TPropInfo;
+
+// The functions that read and write one kind of property through one pair of accessors: a table
+// in read-only data, one per class and accessor types.
+struct TPropAccess {
+    std::int64_t (*GetOrdinal)(const TPropInfo&, TObject&) = nullptr;
+    void (*SetOrdinal)(const TPropInfo&, TObject&, std::int64_t) = nullptr;
+    std::string (*GetString)(const TPropInfo&, TObject&) = nullptr;
+    void (*SetString)(const TPropInfo&, TObject&, const std::string&) = nullptr;
+    TPersistent* (*GetObject)(const TPropInfo&, TObject&) = nullptr;
+    TComponent* (*GetComponent)(const TPropInfo&, TObject&) = nullptr;
+    void (*SetComponent)(const TPropInfo&, TObject&, TComponent*) = nullptr;
+    bool (*AcceptsComponent)(TComponent*) = nullptr;
+    const std::type_info* ComponentType = nullptr;
+    std::any (*GetEvent)(const TPropInfo&, TObject&) = nullptr;
+    void (*SetEvent)(const TPropInfo&, TObject&, const std::any&) = nullptr;
+    bool (*EventsEqual)(const std::any&, const std::any&) = nullptr;
+    bool (*EventAssigned)(const std::any&) = nullptr;
+    std::any (*EmptyEvent)() = nullptr;
+    std::vector<std::uint8_t> (*GetBinary)(const TPropInfo&, TObject&) = nullptr;
+    void (*SetBinary)(const TPropInfo&, TObject&, const std::vector<std::uint8_t>&) = nullptr;
+    // The values an ordinal property takes: its type's, or a colour's 32 bits.
+    std::int64_t MinValue = std::numeric_limits<std::int64_t>::min();
+    std::int64_t MaxValue = std::numeric_limits<std::int64_t>::max();
+};
+
+// One published (or declared) property. The accessors that fit the kind are set; calling one of
+// another kind is a programmer's error.
 struct TPropInfo {
-    std::string Name;
+    std::string_view Name; // the registration's literal
     TPropKind Kind = TPropKind::Integer;
     bool Published = true; // by the class that declares it; a derived one lists it to publish it
+    TStoredRule Stored = TStoredRule::Always;
 
     // Enumeration values and set members in ordinal order; identifiers an Integer may be
     // written as (crDefault = 0).
-    std::vector<std::string> ValueNames;
-    std::vector<std::pair<std::string, std::int64_t>> IntegerNames;
-
-    // Integer, Boolean, Enumeration (ordinal), Set (bit i for member i), Color.
-    std::function<std::int64_t(TObject&)> GetOrdinal;
-    std::function<void(TObject&, std::int64_t)> SetOrdinal;
-    std::int64_t MinValue = std::numeric_limits<std::int64_t>::min();
-    std::int64_t MaxValue = std::numeric_limits<std::int64_t>::max();
-    // String.
-    std::function<std::string(TObject&)> GetString;
-    std::function<void(TObject&, const std::string&)> SetString;
-    // Object and StringList.
-    std::function<TPersistent*(TObject&)> GetObject;
-    // Component: the setter raises EConvertError for a component of the wrong class;
-    // AcceptsComponent tells beforehand.
-    std::function<TComponent*(TObject&)> GetComponent;
-    std::function<void(TObject&, TComponent*)> SetComponent;
-    std::function<bool(TComponent*)> AcceptsComponent;
-    std::string ComponentClass;
-    // Event: the value is held as a std::any of the property's TMethod type.
-    std::function<std::any(TObject&)> GetEvent;
-    std::function<void(TObject&, const std::any&)> SetEvent;
-    std::function<bool(const std::any&, const std::any&)> EventsEqual;
-    std::function<bool(const std::any&)> EventAssigned;
-    std::function<std::any()> EmptyEvent;
-    // Binary.
-    std::function<std::vector<std::uint8_t>(TObject&)> GetBinary;
-    std::function<void(TObject&, const std::vector<std::uint8_t>&)> SetBinary;
+    std::vector<std::string_view> ValueNames;
+    std::vector<std::pair<std::string_view, std::int64_t>> IntegerNames;
 
     // Stored rule: the writer writes the property when the rule allows it and the value differs
     // from the default (a property without a default is always written). Strings default to
     // empty; lists, binary data, references and events are written when not empty.
     std::optional<std::int64_t> Default;
-    std::optional<std::string> DefaultString;
-    TStoredRule Stored = TStoredRule::Always;
-    std::function<bool(TObject&)> StoredWhen;
+    const char* DefaultString = nullptr; // none
 
+    const TPropAccess* Access = nullptr;
+    TAccessor Getter;
+    TAccessor Setter;
+    bool (*StoredWhenFunction)(const TPropInfo&, TObject&) = nullptr;
+    TAccessor StoredPredicate;
+
+    // Integer, Boolean, Enumeration (ordinal), Set (bit i for member i), Color.
+    std::int64_t GetOrdinal(TObject& o) const { return Call(Access->GetOrdinal, o); }
+    void SetOrdinal(TObject& o, std::int64_t v) const { Call(Access->SetOrdinal, o, v); }
+    std::int64_t MinValue() const { return Access->MinValue; }
+    std::int64_t MaxValue() const { return Access->MaxValue; }
+    std::string GetString(TObject& o) const { return Call(Access->GetString, o); }
+    void SetString(TObject& o, const std::string& v) const { Call(Access->SetString, o, v); }
+    // Object and StringList.
+    TPersistent* GetObject(TObject& o) const { return Call(Access->GetObject, o); }
+    // Component: the setter raises EConvertError for a component of the wrong class;
+    // AcceptsComponent tells beforehand.
+    TComponent* GetComponent(TObject& o) const { return Call(Access->GetComponent, o); }
+    void SetComponent(TObject& o, TComponent* c) const { Call(Access->SetComponent, o, c); }
+    bool AcceptsComponent(TComponent* c) const { return Access->AcceptsComponent(c); }
+    std::string ComponentClass() const;
+    // Event: the value is held as a std::any of the property's TMethod type.
+    std::any GetEvent(TObject& o) const { return Call(Access->GetEvent, o); }
+    void SetEvent(TObject& o, const std::any& v) const { Call(Access->SetEvent, o, v); }
+    bool EventsEqual(const std::any& a, const std::any& b) const {
+        return Access->EventsEqual(a, b);
+    }
+    bool EventAssigned(const std::any& a) const { return Access->EventAssigned(a); }
+    std::any EmptyEvent() const { return Access->EmptyEvent(); }
+    // Binary.
+    std::vector<std::uint8_t> GetBinary(TObject& o) const { return Call(Access->GetBinary, o); }
+    void SetBinary(TObject& o, const std::vector<std::uint8_t>& v) const {
+        Call(Access->SetBinary, o, v);
+    }
+
+    bool StoredWhen(TObject& o) const { return StoredWhenFunction(*this, o); }
     bool IsStored(TObject& object) const;
+
+private:
+    template <typename R, typename... P, typename... A>
+    R Call(R (*function)(const TPropInfo&, TObject&, P...), TObject& o, A&&... args) const {
+        assert(function && "no such accessor for this kind of property");
+        return function(*this, o, std::forward<A>(args)...);
+    }
 };
 
 // A handler method of a form class, bindable by name to an event of a matching type.
 struct TMethodInfo {
-    std::string Name;
+    std::string_view Name;
     std::type_index Signature = typeid(void);
-    std::function<std::any(TObject& root)> Bind; // a TMethod of the method's type bound to root
+    std::any (*BindFunction)(const TMethodInfo&, TObject&) = nullptr;
+    TAccessor Method;
+
+    // A TMethod of the method's type bound to root.
+    std::any Bind(TObject& root) const { return BindFunction(*this, root); }
 };
 
 // A pointer field of a form class that holds its component of the same name.
 struct TFieldInfo {
-    std::string Name;
-    std::function<bool(TComponent*)> Accepts; // nullptr or a component of the field's class
-    std::function<void(TObject& owner, TComponent*)> Set;
-    std::function<TComponent*(TObject& owner)> Get;
+    std::string_view Name;
+    bool (*AcceptsFunction)(TComponent*) = nullptr;
+    void (*SetFunction)(const TFieldInfo&, TObject&, TComponent*) = nullptr;
+    TComponent* (*GetFunction)(const TFieldInfo&, TObject&) = nullptr;
+    TAccessor Field;
+
+    // nullptr or a component of the field's class.
+    bool Accepts(TComponent* c) const { return AcceptsFunction(c); }
+    void Set(TObject& owner, TComponent* c) const { SetFunction(*this, owner, c); }
+    TComponent* Get(TObject& owner) const { return GetFunction(*this, owner); }
 };
 
 template <typename T> class TClassBuilder;
 
 class TClassInfo {
 public:
-    const std::string& Name() const { return FName; }
+    std::string_view Name() const { return FName; }
     // The base class's information (nullptr for TObject).
     const TClassInfo* Parent() const;
     bool InheritsFrom(const TClassInfo* other) const;
@@ -143,7 +222,7 @@ public:
     // Creates an instance of a component class with the owner; nullptr for a class without
     // factory (abstract, or no component).
     TComponent* Create(TComponent* owner) const { return FFactory ? FFactory(owner) : nullptr; }
-    bool CanCreate() const { return static_cast<bool>(FFactory); }
+    bool CanCreate() const { return FFactory != nullptr; }
 
     static const TClassInfo* Find(const std::type_info& type);
     static const TClassInfo* FindByName(std::string_view name);
@@ -151,37 +230,52 @@ public:
     static const std::vector<const TClassInfo*>& All();
     template <typename T> static const TClassInfo* Of() { return Find(typeid(T)); }
 
-    // Registers class T with its base; see the top of this file.
-    template <typename T, typename Base> static TClassBuilder<T> Register(std::string name);
+    // Registers class T with its base; see the top of this file. The name is a literal.
+    template <typename T, typename Base> static TClassBuilder<T> Register(const char* name);
 
 private:
     template <typename T> friend class TClassBuilder;
 
-    // One step of the class's declaration: a new property or the publishing of a base's one,
-    // with the changes written after it.
+    // A change written after publishing a base's property (a new default, say), applied to this
+    // class's copy of the record once the base is known.
+    struct TChange {
+        void (*Apply)(TPropInfo&, const TChange&) = nullptr;
+        std::int64_t Value = 0;
+        const char* Text = nullptr;
+        bool (*Function)(const TPropInfo&, TObject&) = nullptr;
+        TAccessor Data;
+        std::vector<std::pair<std::string_view, std::int64_t>> Names;
+    };
+    // One step of the class's declaration: a new property, or the publishing of a base's one
+    // with the changes written after it (FChanges[FirstChange] on).
     struct TDeclaration {
-        std::shared_ptr<TPropInfo> Property;
-        std::string Republished;
-        std::vector<std::function<void(TPropInfo&)>> Changes;
+        TPropInfo* Property = nullptr; // a new one, in the records' store
+        std::string_view Republished;  // or the name of a base's
+        std::uint32_t FirstChange = 0;
+        std::uint32_t ChangeCount = 0;
     };
 
-    TClassInfo(std::string name, std::type_index type, std::optional<std::type_index> parent);
-    static TClassInfo& Add(std::string name, std::type_index type,
+    TClassInfo(const char* name, std::type_index type, std::optional<std::type_index> parent);
+    static TClassInfo& Add(const char* name, std::type_index type,
                            std::optional<std::type_index> parent);
+    // A new record that lives as long as the program; records of all classes share a store whose
+    // blocks never move, so that a class's table costs its records and no spare capacity.
+    static TPropInfo& NewRecord();
     void Resolve() const;
 
-    std::string FName;
+    std::string_view FName;
     std::type_index FType;
     std::optional<std::type_index> FParentType;
-    std::function<TComponent*(TComponent*)> FFactory;
+    TComponent* (*FFactory)(TComponent*) = nullptr;
     std::vector<TDeclaration> FDeclarations;
+    std::vector<TChange> FChanges;
     std::vector<TMethodInfo> FMethods;
     std::vector<TFieldInfo> FFields;
 
     // Filled by Resolve on first use.
     mutable bool FResolved = false;
     mutable const TClassInfo* FParent = nullptr;
-    mutable std::vector<std::shared_ptr<TPropInfo>> FDeclared; // all, published or not
+    mutable std::vector<const TPropInfo*> FDeclared; // all, published or not
     mutable std::vector<const TPropInfo*> FPublished;
 };
 
@@ -213,220 +307,273 @@ concept SetType = requires(V v) {
 
 std::string CppTypeName(const std::type_info& type);
 
+// The read-only tables of accessor functions, one per class, accessor types and kind.
+template <typename T, typename G, typename S> struct Access {
+    using V = Value<T, G>;
+    static G Getter(const TPropInfo& p) { return p.Getter.As<G>(); }
+    static S Setter(const TPropInfo& p) { return p.Setter.As<S>(); }
+
+    static std::int64_t GetOrdinal(const TPropInfo& p, TObject& o) {
+        if constexpr (SetType<V>)
+            return std::int64_t(Get<T>(Getter(p), o).Bits());
+        else
+            return static_cast<std::int64_t>(Get<T>(Getter(p), o));
+    }
+    static void SetOrdinal(const TPropInfo& p, TObject& o, std::int64_t v) {
+        if constexpr (SetType<V>)
+            typeinfo_detail::Set<T>(Setter(p), o, V::FromBits(std::uint64_t(v)));
+        else
+            typeinfo_detail::Set<T>(Setter(p), o, static_cast<V>(v));
+    }
+    static std::string GetString(const TPropInfo& p, TObject& o) {
+        return std::string(Get<T>(Getter(p), o));
+    }
+    static void SetString(const TPropInfo& p, TObject& o, const std::string& v) {
+        typeinfo_detail::Set<T>(Setter(p), o, v);
+    }
+    static TPersistent* GetObject(const TPropInfo& p, TObject& o) { return Get<T>(Getter(p), o); }
+    static TComponent* GetComponent(const TPropInfo& p, TObject& o) { return Get<T>(Getter(p), o); }
+    static void SetComponent(const TPropInfo& p, TObject& o, TComponent* c) {
+        using C = std::remove_pointer_t<V>;
+        C* typed = dynamic_cast<C*>(c);
+        if (c && !typed)
+            throw EConvertError("%s is no %s", {c->Name(), CppTypeName(typeid(C))});
+        typeinfo_detail::Set<T>(Setter(p), o, typed);
+    }
+    static bool AcceptsComponent(TComponent* c) {
+        return !c || dynamic_cast<std::remove_pointer_t<V>*>(c);
+    }
+    static std::any GetEvent(const TPropInfo& p, TObject& o) {
+        return std::any(V(Get<T>(Getter(p), o)));
+    }
+    static void SetEvent(const TPropInfo& p, TObject& o, const std::any& value) {
+        const V* method = std::any_cast<V>(&value);
+        if (!method)
+            throw EConvertError("Incompatible handler type");
+        typeinfo_detail::Set<T>(Setter(p), o, *method);
+    }
+    static bool EventsEqual(const std::any& a, const std::any& b) {
+        const V* x = std::any_cast<V>(&a);
+        const V* y = std::any_cast<V>(&b);
+        return x && y && *x == *y;
+    }
+    static bool EventAssigned(const std::any& a) {
+        const V* x = std::any_cast<V>(&a);
+        return x && x->Assigned();
+    }
+    static std::any EmptyEvent() { return std::any(V()); }
+    static std::vector<std::uint8_t> GetBinary(const TPropInfo& p, TObject& o) {
+        return std::vector<std::uint8_t>(Get<T>(Getter(p), o));
+    }
+    static void SetBinary(const TPropInfo& p, TObject& o, const std::vector<std::uint8_t>& v) {
+        typeinfo_detail::Set<T>(Setter(p), o, v);
+    }
+
+    static constexpr std::int64_t Lowest() {
+        if constexpr (std::is_integral_v<V>)
+            return std::int64_t(std::numeric_limits<V>::min());
+        else
+            return std::numeric_limits<std::int64_t>::min();
+    }
+    static constexpr std::int64_t Highest() {
+        if constexpr (std::is_integral_v<V>)
+            return std::numeric_limits<V>::max() > std::uint64_t(INT64_MAX)
+                       ? INT64_MAX
+                       : std::int64_t(std::numeric_limits<V>::max());
+        else
+            return std::numeric_limits<std::int64_t>::max();
+    }
+
+    static constexpr TPropAccess Ordinal = {.GetOrdinal = GetOrdinal,
+                                            .SetOrdinal = SetOrdinal,
+                                            .MinValue = Lowest(),
+                                            .MaxValue = Highest()};
+    static constexpr TPropAccess Color = {.GetOrdinal = GetOrdinal,
+                                          .SetOrdinal = SetOrdinal,
+                                          .MinValue = INT32_MIN,
+                                          .MaxValue = INT32_MAX};
+    static constexpr TPropAccess String = {.GetString = GetString, .SetString = SetString};
+    static constexpr TPropAccess Object = {.GetObject = GetObject};
+    static constexpr TPropAccess Component = {.GetComponent = GetComponent,
+                                              .SetComponent = SetComponent,
+                                              .AcceptsComponent = AcceptsComponent,
+                                              .ComponentType = &typeid(std::remove_pointer_t<V>)};
+    static constexpr TPropAccess Event = {.GetEvent = GetEvent,
+                                          .SetEvent = SetEvent,
+                                          .EventsEqual = EventsEqual,
+                                          .EventAssigned = EventAssigned,
+                                          .EmptyEvent = EmptyEvent};
+    static constexpr TPropAccess Binary = {.GetBinary = GetBinary, .SetBinary = SetBinary};
+};
+
+// The setter of a property that is set in place (objects and lists).
+struct NoSetter {};
+
 } // namespace typeinfo_detail
 
 template <typename T> class TClassBuilder {
+    template <typename G, typename S> using Access = typeinfo_detail::Access<T, G, S>;
+
 public:
     explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
 
-    template <typename G, typename S> TClassBuilder& Integer(std::string name, G getter, S setter) {
+    template <typename G, typename S> TClassBuilder& Integer(const char* name, G getter, S setter) {
         using V = typeinfo_detail::Value<T, G>;
         static_assert(std::is_integral_v<V> || std::is_enum_v<V>, "Integer needs an integer");
-        auto& p = Add(std::move(name), TPropKind::Integer);
-        SetOrdinalAccess<V>(p, getter, setter);
-        if constexpr (std::is_integral_v<V>) {
-            p.MinValue = std::int64_t(std::numeric_limits<V>::min());
-            p.MaxValue = std::numeric_limits<V>::max() > std::uint64_t(INT64_MAX)
-                             ? INT64_MAX
-                             : std::int64_t(std::numeric_limits<V>::max());
-        }
+        Add(name, TPropKind::Integer, &Access<G, S>::Ordinal, getter, setter);
         return *this;
     }
-    template <typename G, typename S> TClassBuilder& Boolean(std::string name, G getter, S setter) {
-        using V = typeinfo_detail::Value<T, G>;
-        static_assert(std::is_same_v<V, bool>, "Boolean needs a bool");
-        auto& p = Add(std::move(name), TPropKind::Boolean);
+    template <typename G, typename S> TClassBuilder& Boolean(const char* name, G getter, S setter) {
+        static_assert(std::is_same_v<typeinfo_detail::Value<T, G>, bool>, "Boolean needs a bool");
+        auto& p = Add(name, TPropKind::Boolean, &Access<G, S>::Ordinal, getter, setter);
         p.ValueNames = {"False", "True"};
-        SetOrdinalAccess<V>(p, getter, setter);
         return *this;
     }
     template <typename G, typename S>
-    TClassBuilder& Enumeration(std::string name, std::initializer_list<const char*> values,
+    TClassBuilder& Enumeration(const char* name, std::initializer_list<const char*> values,
                                G getter, S setter) {
         using V = typeinfo_detail::Value<T, G>;
         static_assert(std::is_enum_v<V> || std::is_integral_v<V>, "Enumeration needs an enum");
-        auto& p = Add(std::move(name), TPropKind::Enumeration);
+        auto& p = Add(name, TPropKind::Enumeration, &Access<G, S>::Ordinal, getter, setter);
         p.ValueNames.assign(values.begin(), values.end());
-        SetOrdinalAccess<V>(p, getter, setter);
         return *this;
     }
     template <typename G, typename S>
-    TClassBuilder& Set(std::string name, std::initializer_list<const char*> members, G getter,
+    TClassBuilder& Set(const char* name, std::initializer_list<const char*> members, G getter,
                        S setter) {
-        using V = typeinfo_detail::Value<T, G>;
-        static_assert(typeinfo_detail::SetType<V>, "Set needs a TSet");
-        auto& p = Add(std::move(name), TPropKind::Set);
+        static_assert(typeinfo_detail::SetType<typeinfo_detail::Value<T, G>>, "Set needs a TSet");
+        auto& p = Add(name, TPropKind::Set, &Access<G, S>::Ordinal, getter, setter);
         p.ValueNames.assign(members.begin(), members.end());
         assert(p.ValueNames.size() <= 64 && "a set has at most 64 members");
-        p.GetOrdinal = [getter](TObject& o) {
-            return std::int64_t(typeinfo_detail::Get<T>(getter, o).Bits());
-        };
-        p.SetOrdinal = [setter](TObject& o, std::int64_t bits) {
-            typeinfo_detail::Set<T>(setter, o, V::FromBits(std::uint64_t(bits)));
-        };
         return *this;
     }
-    template <typename G, typename S> TClassBuilder& Color(std::string name, G getter, S setter) {
-        auto& p = Add(std::move(name), TPropKind::Color);
-        p.MinValue = INT32_MIN;
-        p.MaxValue = INT32_MAX;
-        SetOrdinalAccess<typeinfo_detail::Value<T, G>>(p, getter, setter);
+    template <typename G, typename S> TClassBuilder& Color(const char* name, G getter, S setter) {
+        Add(name, TPropKind::Color, &Access<G, S>::Color, getter, setter);
         return *this;
     }
-    template <typename G, typename S> TClassBuilder& String(std::string name, G getter, S setter) {
-        auto& p = Add(std::move(name), TPropKind::String);
-        p.DefaultString = std::string();
-        p.GetString = [getter](TObject& o) {
-            return std::string(typeinfo_detail::Get<T>(getter, o));
-        };
-        p.SetString = [setter](TObject& o, const std::string& v) {
-            typeinfo_detail::Set<T>(setter, o, v);
-        };
+    template <typename G, typename S> TClassBuilder& String(const char* name, G getter, S setter) {
+        auto& p = Add(name, TPropKind::String, &Access<G, S>::String, getter, setter);
+        p.DefaultString = "";
         return *this;
     }
     // A nested persistent object that the class owns; its properties are set in place.
-    template <typename G> TClassBuilder& Object(std::string name, G getter) {
-        auto& p = Add(std::move(name), TPropKind::Object);
-        p.GetObject = [getter](TObject& o) -> TPersistent* {
-            return typeinfo_detail::Get<T>(getter, o);
-        };
+    template <typename G> TClassBuilder& Object(const char* name, G getter) {
+        using S = typeinfo_detail::NoSetter;
+        Add(name, TPropKind::Object, &Access<G, S>::Object, getter, S());
         return *this;
     }
     // A string list that the class owns; a form file fills it in place.
-    template <typename G> TClassBuilder& StringList(std::string name, G getter) {
-        auto& p = Add(std::move(name), TPropKind::StringList);
-        p.GetObject = [getter](TObject& o) -> TPersistent* {
-            return typeinfo_detail::Get<T>(getter, o);
-        };
+    template <typename G> TClassBuilder& StringList(const char* name, G getter) {
+        using S = typeinfo_detail::NoSetter;
+        Add(name, TPropKind::StringList, &Access<G, S>::Object, getter, S());
         return *this;
     }
     template <typename G, typename S>
-    TClassBuilder& Component(std::string name, G getter, S setter) {
-        using V = typeinfo_detail::Value<T, G>;
-        static_assert(std::is_pointer_v<V>, "Component needs a pointer to a component");
-        using C = std::remove_pointer_t<V>;
-        auto& p = Add(std::move(name), TPropKind::Component);
-        p.GetComponent = [getter](TObject& o) -> TComponent* {
-            return typeinfo_detail::Get<T>(getter, o);
-        };
-        p.ComponentClass = typeinfo_detail::CppTypeName(typeid(C));
-        p.AcceptsComponent = [](TComponent* c) { return !c || dynamic_cast<C*>(c); };
-        p.SetComponent = [setter](TObject& o, TComponent* c) {
-            C* typed = dynamic_cast<C*>(c);
-            if (c && !typed)
-                throw EConvertError("%s is no %s",
-                                    {c->Name(), typeinfo_detail::CppTypeName(typeid(C))});
-            typeinfo_detail::Set<T>(setter, o, typed);
-        };
+    TClassBuilder& Component(const char* name, G getter, S setter) {
+        static_assert(std::is_pointer_v<typeinfo_detail::Value<T, G>>,
+                      "Component needs a pointer to a component");
+        Add(name, TPropKind::Component, &Access<G, S>::Component, getter, setter);
         return *this;
     }
-    template <typename G, typename S> TClassBuilder& Event(std::string name, G getter, S setter) {
-        using V = typeinfo_detail::Value<T, G>;
-        auto& p = Add(std::move(name), TPropKind::Event);
-        p.GetEvent = [getter](TObject& o) {
-            return std::any(V(typeinfo_detail::Get<T>(getter, o)));
-        };
-        p.SetEvent = [setter](TObject& o, const std::any& value) {
-            const V* method = std::any_cast<V>(&value);
-            if (!method)
-                throw EConvertError("Incompatible handler type");
-            typeinfo_detail::Set<T>(setter, o, *method);
-        };
-        p.EventsEqual = [](const std::any& a, const std::any& b) {
-            const V* x = std::any_cast<V>(&a);
-            const V* y = std::any_cast<V>(&b);
-            return x && y && *x == *y;
-        };
-        p.EmptyEvent = [] { return std::any(V()); };
-        p.EventAssigned = [](const std::any& a) {
-            const V* x = std::any_cast<V>(&a);
-            return x && x->Assigned();
-        };
+    template <typename G, typename S> TClassBuilder& Event(const char* name, G getter, S setter) {
+        Add(name, TPropKind::Event, &Access<G, S>::Event, getter, setter);
         return *this;
     }
-    template <typename G, typename S> TClassBuilder& Binary(std::string name, G getter, S setter) {
-        auto& p = Add(std::move(name), TPropKind::Binary);
-        p.GetBinary = [getter](TObject& o) {
-            return std::vector<std::uint8_t>(typeinfo_detail::Get<T>(getter, o));
-        };
-        p.SetBinary = [setter](TObject& o, const std::vector<std::uint8_t>& v) {
-            typeinfo_detail::Set<T>(setter, o, v);
-        };
+    template <typename G, typename S> TClassBuilder& Binary(const char* name, G getter, S setter) {
+        Add(name, TPropKind::Binary, &Access<G, S>::Binary, getter, setter);
         return *this;
     }
 
     // Publishes a property that a base class declared without publishing it.
-    TClassBuilder& Publish(std::string name) {
-        TClassInfo::TDeclaration d;
-        d.Republished = std::move(name);
-        FInfo.FDeclarations.push_back(std::move(d));
+    TClassBuilder& Publish(const char* name) {
+        FInfo.FDeclarations.emplace_back().Republished = name;
         return *this;
     }
 
     // Changes to the property declared or published last.
     template <typename V> TClassBuilder& Default(V value) {
-        if constexpr (std::is_convertible_v<V, std::string_view>) {
-            std::string text{std::string_view(value)};
-            return Change([text](TPropInfo& p) { p.DefaultString = text; });
-        } else if constexpr (typeinfo_detail::SetType<V>) {
-            std::int64_t bits = std::int64_t(value.Bits());
-            return Change([bits](TPropInfo& p) { p.Default = bits; });
+        TClassInfo::TChange c;
+        if constexpr (std::is_convertible_v<V, const char*>) {
+            c.Text = value; // a literal
+            c.Apply = [](TPropInfo& p, const TClassInfo::TChange& c) { p.DefaultString = c.Text; };
         } else {
-            std::int64_t ordinal = static_cast<std::int64_t>(value);
-            return Change([ordinal](TPropInfo& p) { p.Default = ordinal; });
+            if constexpr (typeinfo_detail::SetType<V>)
+                c.Value = std::int64_t(value.Bits());
+            else
+                c.Value = static_cast<std::int64_t>(value);
+            c.Apply = [](TPropInfo& p, const TClassInfo::TChange& c) { p.Default = c.Value; };
         }
+        return Change(std::move(c));
     }
     TClassBuilder& NoDefault() {
-        return Change([](TPropInfo& p) {
+        TClassInfo::TChange c;
+        c.Apply = [](TPropInfo& p, const TClassInfo::TChange&) {
             p.Default.reset();
-            p.DefaultString.reset();
-        });
+            p.DefaultString = nullptr;
+        };
+        return Change(std::move(c));
     }
     // Written only while the predicate holds ("only when ParentColor is False").
     template <typename F> TClassBuilder& StoredWhen(F predicate) {
-        std::function<bool(TObject&)> when = [predicate](TObject& o) {
-            return static_cast<bool>(std::invoke(predicate, static_cast<T&>(o)));
+        TClassInfo::TChange c;
+        c.Data = TAccessor::Of(predicate);
+        c.Function = [](const TPropInfo& p, TObject& o) {
+            return static_cast<bool>(std::invoke(p.StoredPredicate.As<F>(), static_cast<T&>(o)));
         };
-        return Change([when](TPropInfo& p) {
+        c.Apply = [](TPropInfo& p, const TClassInfo::TChange& c) {
             p.Stored = TStoredRule::When;
-            p.StoredWhen = when;
-        });
+            p.StoredWhenFunction = c.Function;
+            p.StoredPredicate = c.Data;
+        };
+        return Change(std::move(c));
     }
     TClassBuilder& NotStored() {
-        return Change([](TPropInfo& p) { p.Stored = TStoredRule::Never; });
+        TClassInfo::TChange c;
+        c.Apply = [](TPropInfo& p, const TClassInfo::TChange&) { p.Stored = TStoredRule::Never; };
+        return Change(std::move(c));
     }
     // Declared here for a derived class to publish.
     TClassBuilder& NotPublished() {
-        return Change([](TPropInfo& p) { p.Published = false; });
+        TClassInfo::TChange c;
+        c.Apply = [](TPropInfo& p, const TClassInfo::TChange&) { p.Published = false; };
+        return Change(std::move(c));
     }
     // Identifiers that an Integer property may be written as.
     TClassBuilder& Names(std::initializer_list<std::pair<const char*, std::int64_t>> names) {
-        std::vector<std::pair<std::string, std::int64_t>> list(names.begin(), names.end());
-        return Change([list](TPropInfo& p) { p.IntegerNames = list; });
+        TClassInfo::TChange c;
+        c.Names.assign(names.begin(), names.end());
+        c.Apply = [](TPropInfo& p, const TClassInfo::TChange& c) { p.IntegerNames = c.Names; };
+        return Change(std::move(c));
     }
 
     // A handler method that form files bind events to by name.
     template <typename B, typename... A>
-    TClassBuilder& Method(std::string name, void (B::*method)(A...)) {
+    TClassBuilder& Method(const char* name, void (B::*method)(A...)) {
         static_assert(std::is_base_of_v<B, T>);
+        using M = void (B::*)(A...);
         TMethodInfo info;
-        info.Name = std::move(name);
+        info.Name = name;
         info.Signature = typeid(TMethod<A...>);
-        info.Bind = [method](TObject& root) {
-            return std::any(TMethod<A...>::Bind(static_cast<T*>(&root), method));
+        info.Method = TAccessor::Of(method);
+        info.BindFunction = [](const TMethodInfo& m, TObject& root) {
+            return std::any(TMethod<A...>::Bind(static_cast<T*>(&root), m.Method.As<M>()));
         };
         FInfo.FMethods.push_back(std::move(info));
         return *this;
     }
     // A field that holds the owned component of the same name while it exists.
-    template <typename C> TClassBuilder& Field(std::string name, C* T::*field) {
+    template <typename C> TClassBuilder& Field(const char* name, C* T::*field) {
+        using F = C* T::*;
         TFieldInfo info;
-        info.Name = std::move(name);
-        info.Accepts = [](TComponent* c) { return !c || dynamic_cast<C*>(c); };
-        info.Set = [field](TObject& owner, TComponent* c) {
-            static_cast<T&>(owner).*field = dynamic_cast<C*>(c);
+        info.Name = name;
+        info.Field = TAccessor::Of(field);
+        info.AcceptsFunction = [](TComponent* c) { return !c || dynamic_cast<C*>(c); };
+        info.SetFunction = [](const TFieldInfo& f, TObject& owner, TComponent* c) {
+            static_cast<T&>(owner).*(f.Field.As<F>()) = dynamic_cast<C*>(c);
         };
-        info.Get = [field](TObject& owner) -> TComponent* { return static_cast<T&>(owner).*field; };
+        info.GetFunction = [](const TFieldInfo& f, TObject& owner) -> TComponent* {
+            return static_cast<T&>(owner).*(f.Field.As<F>());
+        };
         FInfo.FFields.push_back(std::move(info));
         return *this;
     }
@@ -434,43 +581,43 @@ public:
     operator bool() const { return true; } // lets a registration initialise a static bool
 
 private:
-    TPropInfo& Add(std::string name, TPropKind kind) {
-        TClassInfo::TDeclaration d;
-        d.Property = std::make_shared<TPropInfo>();
-        d.Property->Name = std::move(name);
-        d.Property->Kind = kind;
-        FInfo.FDeclarations.push_back(d);
-        return *d.Property;
+    template <typename G, typename S>
+    TPropInfo& Add(const char* name, TPropKind kind, const TPropAccess* access, const G& getter,
+                   const S& setter) {
+        TPropInfo& p = TClassInfo::NewRecord();
+        p.Name = name;
+        p.Kind = kind;
+        p.Access = access;
+        p.Getter = TAccessor::Of(getter);
+        p.Setter = TAccessor::Of(setter);
+        FInfo.FDeclarations.emplace_back().Property = &p;
+        return p;
     }
-    TClassBuilder& Change(std::function<void(TPropInfo&)> change) {
+    TClassBuilder& Change(TClassInfo::TChange change) {
         assert(!FInfo.FDeclarations.empty() && "a change needs a property before it");
         TClassInfo::TDeclaration& last = FInfo.FDeclarations.back();
-        if (last.Property)
-            change(*last.Property);
-        else
-            last.Changes.push_back(std::move(change));
+        if (last.Property) {
+            change.Apply(*last.Property, change);
+            return *this;
+        }
+        if (last.ChangeCount == 0)
+            last.FirstChange = std::uint32_t(FInfo.FChanges.size());
+        assert(last.FirstChange + last.ChangeCount == FInfo.FChanges.size());
+        FInfo.FChanges.push_back(std::move(change));
+        ++last.ChangeCount;
         return *this;
-    }
-    template <typename V, typename G, typename S>
-    static void SetOrdinalAccess(TPropInfo& p, G getter, S setter) {
-        p.GetOrdinal = [getter](TObject& o) {
-            return static_cast<std::int64_t>(typeinfo_detail::Get<T>(getter, o));
-        };
-        p.SetOrdinal = [setter](TObject& o, std::int64_t v) {
-            typeinfo_detail::Set<T>(setter, o, static_cast<V>(v));
-        };
     }
 
     TClassInfo& FInfo;
 };
 
-template <typename T, typename Base> TClassBuilder<T> TClassInfo::Register(std::string name) {
+template <typename T, typename Base> TClassBuilder<T> TClassInfo::Register(const char* name) {
     static_assert(std::is_base_of_v<TObject, T>, "registered classes derive from TObject");
     static_assert(std::is_base_of_v<Base, T>, "the base must be a base class of T");
     std::optional<std::type_index> parent;
     if constexpr (!std::is_same_v<T, Base>)
         parent = std::type_index(typeid(Base));
-    TClassInfo& info = Add(std::move(name), typeid(T), parent);
+    TClassInfo& info = Add(name, typeid(T), parent);
     if constexpr (std::is_base_of_v<TComponent, T> && !std::is_abstract_v<T> &&
                   std::is_constructible_v<T, TComponent*>)
         info.FFactory = [](TComponent* owner) -> TComponent* { return new T(owner); };

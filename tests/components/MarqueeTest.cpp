@@ -292,7 +292,7 @@ TEST_F(MarqueeTest, PublishesItsPropertiesInOrder) {
         "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnResize"};
     std::vector<std::string> names;
     for (const TPropInfo* p : TClassInfo::Of<TMarquee>()->Properties())
-        names.push_back(p->Name);
+        names.emplace_back(p->Name);
     EXPECT_EQ(names, expected);
 }
 

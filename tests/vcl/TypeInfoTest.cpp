@@ -9,7 +9,7 @@ namespace {
 std::vector<std::string> PropertyNames(const TClassInfo* info) {
     std::vector<std::string> names;
     for (const TPropInfo* p : info->Properties())
-        names.push_back(p->Name);
+        names.emplace_back(p->Name);
     return names;
 }
 
