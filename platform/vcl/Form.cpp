@@ -362,6 +362,7 @@ void TForm::WndProc(TMessage& message) {
         Free();
         return;
     case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: // a quick second press on the caption bar opens the menu again
         if (TComponent* menu = FindPopupMenu(); menu && TControl::PopupMenuOpener) {
             TControl::PopupMenuOpener(
                 menu, Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)));

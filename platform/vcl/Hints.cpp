@@ -155,6 +155,8 @@ void THintManager::MouseMessage(TControl* control, const TMessage& message) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
         CancelHint();
         return;
     case WM_MOUSEMOVE:

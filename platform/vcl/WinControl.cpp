@@ -49,9 +49,11 @@ TMouseButton ButtonOf(UINT msg) {
     switch (msg) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
         return mbRight;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
         return mbMiddle;
     default:
         return mbLeft;
@@ -465,13 +467,15 @@ void TWinControl::MouseMessage(TMessage& message) {
         target->MouseMove(shift, local.x, local.y);
         return;
     }
-    bool down = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN ||
-                message.Msg == WM_MBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+    bool twice = message.Msg == WM_LBUTTONDBLCLK || message.Msg == WM_RBUTTONDBLCLK ||
+                 message.Msg == WM_MBUTTONDBLCLK;
+    bool down = twice || message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN ||
+                message.Msg == WM_MBUTTONDOWN;
     if (down) {
         TControl* target = controlAt();
         observe(target);
         TPoint local = localOf(target);
-        if (message.Msg == WM_LBUTTONDBLCLK)
+        if (twice)
             shift.Include(ssDouble);
         TComponent* menu = button == mbRight ? target->FindPopupMenu() : nullptr;
         if (menu && TControl::PopupMenuOpener) {
@@ -572,8 +576,10 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
         MouseMessage(message);
         return;
     case WM_KEYDOWN:
@@ -595,6 +601,10 @@ void TWinControl::WndProc(TMessage& message) {
         message.WParam = WPARAM(static_cast<unsigned char>(c));
         break;
     }
+    case WM_CONTEXTMENU:
+        if (OpenContextMenu(message))
+            return;
+        break;
     case WM_SETFOCUS:
         if (auto* form = dynamic_cast<TForm*>(TopLevel()); form && form != this)
             form->FocusChanged(this);
@@ -607,6 +617,22 @@ void TWinControl::WndProc(TMessage& message) {
         break;
     }
     DefaultHandler(message);
+}
+
+bool TWinControl::OpenContextMenu(TMessage& message) {
+    TComponent* menu = FindPopupMenu();
+    if (!menu || !TControl::PopupMenuOpener)
+        return false;
+    TPoint at = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+    if (message.LParam == LPARAM(-1)) {
+        // Asked from the keyboard: at the top-left corner of the window the keys are in.
+        RECT r;
+        GetWindowRect(TopLevel()->Handle(), &r);
+        at = Point(r.left, r.top);
+    }
+    TControl::PopupMenuOpener(menu, at);
+    message.Result = 0;
+    return true;
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {

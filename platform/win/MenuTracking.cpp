@@ -254,12 +254,12 @@ void PressAccessKey(Tracker& t, char32_t key) {
 }
 
 bool IsClientMouse(UINT m) {
-    return m >= WM_MOUSEMOVE && m <= WM_MBUTTONUP;
+    return m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK;
 }
 // The non-client mouse messages mirror the client ones, WM_NCMOUSEMOVE standing for
 // WM_MOUSEMOVE.
 bool IsNonClientMouse(UINT m) {
-    return m >= WM_NCMOUSEMOVE && m <= WM_NCMOUSEMOVE + (WM_MBUTTONUP - WM_MOUSEMOVE);
+    return m >= WM_NCMOUSEMOVE && m <= WM_NCMOUSEMOVE + (WM_MBUTTONDBLCLK - WM_MOUSEMOVE);
 }
 bool IsKeyboard(UINT m) {
     return m >= WM_KEYDOWN && m <= WM_SYSCHAR;
@@ -300,6 +300,7 @@ bool HandleMouse(Tracker& t, const MSG& msg) {
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
         if (!inside)
             Cancel(t);
         else

@@ -310,10 +310,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         else if (wParam == WPARAM(HTSYSMENU))
             OpenSystemMenu(*w);
         return 0;
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, whichever of its windows has the keyboard.
-        if (wParam == WPARAM(VK_F4) && (std::uintptr_t(lParam) & (1u << 29)))
+        if (message == WM_SYSKEYDOWN && wParam == WPARAM(VK_F4) &&
+            (std::uintptr_t(lParam) & (1u << 29)))
             SendMessage(TopLevelOf(*w).Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // The Menu key and Shift+F10 ask for the pop-up menu as the right button does, at no
+        // point of the mouse.
+        else if (wParam == WPARAM(VK_APPS) ||
+                 (wParam == WPARAM(VK_F10) && GetKeyState(VK_SHIFT) < 0))
+            SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), LPARAM(-1));
+        return 0;
+    case WM_CONTEXTMENU:
+        // Asked of the window with the keyboard or the mouse; one that has no menu asks its
+        // parent.
+        if (Window* parent = ParentOf(*w))
+            return SendMessage(parent->Handle, WM_CONTEXTMENU, wParam, lParam);
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)

@@ -83,6 +83,31 @@ TEST(Commands, EscapeInTheMainWindowDoesNotEndTheProgram) {
     EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
+// Shift+F10 and the Menu key open the menu at the window's top-left corner.
+TEST(Commands, MenuKeysOpenTheMenuAtTheWindowsCorner) {
+    TestServer server(24, true);
+    REQUIRE_SERVER(server);
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.ErrorOutput();
+    Activate(server, main);
+    for (const char* keys : {"shift+F10", "Menu"}) {
+        SCOPED_TRACE(keys);
+        auto before = e2e::PopupWindows(server);
+        e2e::Key(server, keys);
+        Window menu = e2e::WaitForNewPopup(server, before);
+        ASSERT_NE(menu, None) << "no pop-up menu appeared";
+        ASSERT_TRUE(e2e::ShowsWhiteMenu(server, menu));
+        raster::Rect corner = server.Geometry(main);
+        raster::Rect r = server.Geometry(menu);
+        EXPECT_EQ(r.Left, corner.Left);
+        EXPECT_EQ(r.Top, corner.Top);
+        e2e::Key(server, "Escape");
+        EXPECT_TRUE(WaitFor([&] { return !server.Viewable(menu); })) << "Escape left it open";
+    }
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
+}
+
 // "Oben links" puts the outer corner at the screen's corner, "Unten rechts" puts it back.
 TEST(Commands, PlacementEntriesMoveTheWindow) {
     TestServer server(24, true);

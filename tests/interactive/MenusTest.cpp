@@ -1,6 +1,6 @@
 // Pop-up menus of forms: choosing an entry by mouse and keys, closing without a command, the
-// handler running after the menu closed, where a right press opens the menu, the item tree and
-// form files.
+// handler running after the menu closed, where a right press (single or double) and the menu
+// keys open the menu, the item tree and form files.
 #include "InteractiveFixture.h"
 
 #include "platform/vcl/FormReader.h"
@@ -186,6 +186,90 @@ TEST_P(MenuOpenTest, OpensAtTheMouse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuOpenTest, ::testing::ValuesIn(OpenCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A quick second right press on the same spot arrives as a double click; it opens the menu again
+// (a user who dismissed the menu and changed their mind).
+TEST_P(MenuOpenTest, ASecondQuickPressOpensItAgain) {
+    POINT at = GetParam().Where(*this);
+    RightPressAt(at, {Key(VK_ESCAPE)});
+    Screen->ReleaseButton(Button::Right);
+    win::PumpPending();
+    RECT menuRect{};
+    bool open = false;
+    RightPressAt(at, {Later([&]() -> Step {
+                     open = win::OpenPopupMenu() != nullptr;
+                     if (open)
+                         GetWindowRect(win::OpenPopupMenu(), &menuRect);
+                     return Key(VK_ESCAPE);
+                 })});
+    ASSERT_TRUE(open);
+    EXPECT_EQ(menuRect.left, at.x);
+    EXPECT_EQ(menuRect.top, at.y);
+    EXPECT_TRUE(Choices.empty());
+}
+
+// The keys that open the form's menu, at the window's top-left corner, wherever the keyboard is
+// in the form.
+struct MenuKeyCase {
+    const char* Name;
+    unsigned Vk;
+    unsigned Modifiers;
+    bool FocusOnControl; // the keys go to a windowed control of the form, not the form
+    bool Opens;
+};
+
+class MenuKeyTest : public MenusTest, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+const MenuKeyCase MenuKeyCases[] = {
+    {"ShiftF10", VK_F10, display::ModShift, false, true},
+    {"MenuKey", VK_APPS, 0, false, true},
+    {"ShiftF10InAControl", VK_F10, display::ModShift, true, true},
+    {"MenuKeyInAControl", VK_APPS, 0, true, true},
+    {"F10Alone", VK_F10, 0, false, false},
+    {"ShiftF9", VK_F1 + 8, display::ModShift, false, false},
+};
+
+TEST_P(MenuKeyTest, OpensTheMenuAtTheWindowsCorner) {
+    const MenuKeyCase& c = GetParam();
+    if (c.FocusOnControl) {
+        Panel->SetFocus();
+        ASSERT_TRUE(Panel->Focused());
+    }
+    RECT menuRect{};
+    bool open = false;
+    Script({Later([&]() -> Step {
+        open = win::OpenPopupMenu() != nullptr;
+        if (open)
+            GetWindowRect(win::OpenPopupMenu(), &menuRect);
+        return Key(VK_ESCAPE);
+    })});
+    Screen->PressKey(c.Vk, c.Modifiers);
+    win::PumpPending();
+    Screen->SetIdleHandler(nullptr);
+    Screen->ReleaseKey(c.Vk, c.Modifiers);
+    win::PumpPending();
+    EXPECT_EQ(open, c.Opens);
+    EXPECT_EQ(win::OpenPopupMenu(), nullptr);
+    if (c.Opens) {
+        EXPECT_EQ(menuRect.left, FormAt.x);
+        EXPECT_EQ(menuRect.top, FormAt.y);
+    }
+    EXPECT_TRUE(Choices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuKeyTest, ::testing::ValuesIn(MenuKeyCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MenusTest, AnEntryChosenFromTheKeyboardMenuRuns) {
+    Script({Key(VK_DOWN), Key(VK_RETURN)});
+    Screen->PressKey(VK_APPS);
+    win::PumpPending();
+    Screen->SetIdleHandler(nullptr);
+    Screen->ReleaseKey(VK_APPS);
+    win::PumpPending();
+    ASSERT_EQ(Choices.size(), 1u);
+    EXPECT_EQ(Choices[0].Item, "Obenlinks1");
+}
 
 TEST_F(MenusTest, AHintThatShowsGoesWhenTheMenuOpensFromTheCaptionBar) {
     Form->SetShowHint(true);

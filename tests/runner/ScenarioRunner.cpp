@@ -105,6 +105,7 @@ Key ParseKey(const std::string& name) {
         {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Tab", VK_TAB},
         {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Up", VK_UP},       {"Down", VK_DOWN},
         {"Home", VK_HOME},     {"End", VK_END},      {"Back", VK_BACK},   {"Delete", VK_DELETE},
+        {"Menu", VK_APPS},
     };
     if (auto it = named.find(rest); it != named.end()) {
         key.Vk = it->second;

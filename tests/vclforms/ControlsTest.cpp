@@ -202,6 +202,12 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
             TNotifyEvent::Lambda([c](TObject*) { TestLog().push_back("click " + c->Name()); });
         c->OnDblClick =
             TNotifyEvent::Lambda([c](TObject*) { TestLog().push_back("double " + c->Name()); });
+        c->OnMouseDown =
+            TMouseEvent::Lambda([c](TObject*, TMouseButton button, TShiftState shift, int, int) {
+                if (button == mbMiddle)
+                    TestLog().push_back((shift.Contains(ssDouble) ? "middle twice " : "middle ") +
+                                        c->Name());
+            });
     }
     ShowForm();
     struct Case {
@@ -209,15 +215,30 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
         TPoint Press, Release;
         display::Button Button;
         const char* Log;
-        bool Menu;
+        int Menus; // how often the panel's menu was opened
         int Presses = 1;
     } cases[] = {
-        {"on A alone", {25, 25}, {25, 25}, display::Button::Left, "click A", false},
-        {"on B over A", {50, 40}, {52, 42}, display::Button::Left, "click B", false},
-        {"on the panel", {90, 70}, {90, 70}, display::Button::Left, "click Panel", false},
-        {"pressed on A, released off it", {25, 25}, {90, 70}, display::Button::Left, "", false},
-        {"right on A opens the panel's menu", {25, 25}, {25, 25}, display::Button::Right, "", true},
-        {"twice on B", {70, 55}, {70, 55}, display::Button::Left, "click B double B", false, 2},
+        {"on A alone", {25, 25}, {25, 25}, display::Button::Left, "click A", 0},
+        {"on B over A", {50, 40}, {52, 42}, display::Button::Left, "click B", 0},
+        {"on the panel", {90, 70}, {90, 70}, display::Button::Left, "click Panel", 0},
+        {"pressed on A, released off it", {25, 25}, {90, 70}, display::Button::Left, "", 0},
+        {"right on A opens the panel's menu", {25, 25}, {25, 25}, display::Button::Right, "", 1},
+        {"twice on B", {70, 55}, {70, 55}, display::Button::Left, "click B double B", 0, 2},
+        // The second press of a double click is a press too, for every button.
+        {"right twice on A opens the menu twice",
+         {25, 25},
+         {25, 25},
+         display::Button::Right,
+         "",
+         2,
+         2},
+        {"middle twice on B",
+         {70, 55},
+         {70, 55},
+         display::Button::Middle,
+         "middle B middle twice B",
+         0,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -233,11 +254,11 @@ TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
         }
         Pump();
         EXPECT_EQ(Joined(TestLog()), c.Log);
-        ASSERT_EQ(opened.size(), c.Menu ? 1u : 0u);
-        if (c.Menu) {
-            EXPECT_EQ(opened[0].first, &panelMenu);
-            EXPECT_EQ(opened[0].second.x, press.x);
-            EXPECT_EQ(opened[0].second.y, press.y);
+        ASSERT_EQ(opened.size(), std::size_t(c.Menus));
+        for (const auto& [menu, at] : opened) {
+            EXPECT_EQ(menu, &panelMenu);
+            EXPECT_EQ(at.x, press.x);
+            EXPECT_EQ(at.y, press.y);
         }
         EXPECT_EQ(GetCapture(), nullptr);
     }

@@ -156,6 +156,8 @@ TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
         {"minus", 189, "-", 0, 0},
         {"ctrl+x", 'X', "\x18", C, 0},
         {"alt+F4", 115, "", A, 0},
+        {"shift+F10", 121, "", S, 0},
+        {"Menu", 93, "", 0, 0},
         {"alt+f", 'F', "f", A, 0},
         {"KP_Add", 107, "+", 0, 0},
         {"Shift_L", 16, "", S, 0},
