@@ -1,4 +1,5 @@
-// Vantrel: the program's entry. Command-line arguments are ignored.
+// Vantrel: the program's entry.
+#include "app/CommandLine.h"
 #include "app/ProgramIcon.h"
 #include "app/VantrelProgram.h"
 #include "platform/raster/PrerenderedFaces.h"
@@ -25,7 +26,9 @@ void SetProgramIcon() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     std::string error;
     if (!win::StartupDesktop(error, raster::PrerenderedFaces::Embedded(ProgramFaces))) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());
@@ -33,11 +36,8 @@ int main() {
     }
     SetProgramIcon();
     int code = RunApplication(VantrelProgram);
+    // The display layer has said on standard error that the server went away.
     bool lost = win::ConnectionLost();
     win::Shutdown();
-    if (lost) {
-        std::fprintf(stderr, "vantrel: the connection to the X display was lost\n");
-        return 1;
-    }
-    return code;
+    return lost ? 1 : code;
 }

@@ -69,9 +69,34 @@ std::string Utf8ToLatin1(const std::string& text) {
     return out;
 }
 
-void SetNames(const X11Connection& c, Window window, const std::string& title,
+namespace {
+
+// A window's name as managers show it is one line: a run of control characters (such as the
+// line breaks of a hint's text) and the blanks beside it become one blank.
+std::string OneLine(const std::string& text) {
+    auto breaks = [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!breaks(text[i])) {
+            out += text[i];
+            continue;
+        }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        while (i + 1 < text.size() && (breaks(text[i + 1]) || text[i + 1] == ' '))
+            ++i;
+        if (!out.empty() && i + 1 < text.size())
+            out += ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+void SetNames(const X11Connection& c, Window window, const std::string& rawTitle,
               const std::string& iconTitle) {
-    const std::string& icon = iconTitle.empty() ? title : iconTitle;
+    const std::string title = OneLine(rawTitle);
+    const std::string icon = OneLine(iconTitle.empty() ? rawTitle : iconTitle);
     SetLatin1(c, window, XA_WM_NAME, title);
     SetUtf8(c, window, c.Atoms().NetWmName, title);
     SetLatin1(c, window, XA_WM_ICON_NAME, icon);

@@ -43,8 +43,8 @@ TEST(DisplayFailure, WithoutADisplayTheProgramSaysSoAndEndsWithCodeOne) {
     }
 }
 
-// The server dies under the running program: it ends by itself, with a message and a non-zero
-// code, and leaves the settings file as it was.
+// The server dies under the running program: it ends by itself, with a one-line message and a
+// non-zero code, and leaves the settings file as it was.
 TEST(DisplayFailure, LosingTheServerEndsTheProgramAndKeepsTheSettingsFile) {
     if (!e2e::HaveTools())
         GTEST_SKIP() << "Xvfb or xdotool is not available";
@@ -66,7 +66,9 @@ TEST(DisplayFailure, LosingTheServerEndsTheProgramAndKeepsTheSettingsFile) {
     RecordProperty("end_after_server_loss_ms", int(took.count()));
     ASSERT_TRUE(run.Ended()) << "still running after the server went";
     EXPECT_GT(code, 0) << "a zero code, or ended by a signal";
-    EXPECT_NE(run.ErrorOutput().find("display"), std::string::npos) << run.ErrorOutput();
+    // One line, naming the display.
+    const std::string said = "vantrel: lost the connection to the X server " + server.Name();
+    EXPECT_EQ(run.ErrorOutput(), said + "\n");
 
     std::ifstream in(run.SettingsPath(), std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

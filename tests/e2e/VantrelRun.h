@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <vector>
 
 #ifndef VANTREL_BINARY
 #error "VANTREL_BINARY names the program under test"
@@ -54,7 +55,8 @@ public:
     // Starts the binary. `display` Named sets DISPLAY to `name`; `settings`, when given, is
     // written as vantrel.ini into the working directory first.
     explicit VantrelRun(Display display = Display::Inherit, const std::string& name = "",
-                        std::optional<std::string> settings = std::nullopt) {
+                        std::optional<std::string> settings = std::nullopt,
+                        const std::vector<std::string>& arguments = {}) {
         char pattern[] = "/tmp/vantrel-e2e-XXXXXX";
         if (!mkdtemp(pattern))
             return;
@@ -72,15 +74,20 @@ public:
             if (chdir(WorkDir().c_str()) != 0)
                 _exit(126);
             int null = open("/dev/null", O_RDWR);
+            int out = open(OutputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int err = open(ErrorPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(null, 0);
-            dup2(null, 1);
+            dup2(out, 1);
             dup2(err, 2);
             if (display == Display::Unset)
                 unsetenv("DISPLAY");
             else if (display == Display::Named)
                 setenv("DISPLAY", name.c_str(), 1);
-            execl(VANTREL_BINARY, VANTREL_BINARY, static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(VANTREL_BINARY)};
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(VANTREL_BINARY, argv.data());
             _exit(127);
         }
     }
@@ -135,12 +142,8 @@ public:
         return how + ": " + ErrorOutput();
     }
 
-    std::string ErrorOutput() const {
-        std::ifstream in(ErrorPath(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ErrorOutput() const { return Contents(ErrorPath()); }
+    std::string Output() const { return Contents(OutputPath()); }
 
     // Every file the program left in its working directory.
     std::set<std::string> Files() const {
@@ -153,6 +156,13 @@ public:
 
 private:
     std::string ErrorPath() const { return FBase + "/stderr.txt"; }
+    std::string OutputPath() const { return FBase + "/stdout.txt"; }
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     std::string FBase;
     pid_t FPid = -1;

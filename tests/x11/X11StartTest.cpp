@@ -2,6 +2,8 @@
 #include "X11TestServer.h"
 #include "platform/display/X11Backend.h"
 
+#include <algorithm>
+
 #include <X11/extensions/Xrandr.h>
 
 #include <sys/stat.h>
@@ -54,6 +56,30 @@ TEST(X11Start, RefusesADisplayWithoutTrueColor) {
     EXPECT_EQ(display::CreateX11Backend(error), nullptr);
     EXPECT_NE(error.find("TrueColor"), std::string::npos) << error;
     EXPECT_NE(error.find(server.Name()), std::string::npos) << error;
+}
+
+// A 16-bit server that also offers a 32-bit TrueColor visual, as Xvfb does, is drawn on through
+// that visual: a red window reads back as the root's own 5-6-5 red.
+TEST(X11Start, SixteenBitDisplayIsDrawnThroughAThirtyTwoBitVisual) {
+    TestServer server(16);
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->PaletteSize(), 0);
+    display::SurfaceParams params;
+    params.Bounds = raster::Rect::FromSize(100, 100, 40, 30);
+    display::SurfaceId id = backend->CreateSurface(params);
+    raster::Surface red(40, 30, raster::MakePixel(255, 0, 0));
+    backend->Present(id, red, red.Bounds());
+    backend->ShowSurface(id);
+    const unsigned red565 = 0xF800;
+    EXPECT_TRUE(x11test::WaitFor([&] {
+        backend->Wait(backend->Now());
+        auto pixels = server.Pixels(raster::Rect::FromSize(110, 110, 4, 4));
+        return std::count(pixels.begin(), pixels.end(), red565) == 16;
+    }));
 }
 
 TEST(X11Start, TrueColorDisplayHasNoPalette) {

@@ -318,6 +318,7 @@ TEST(X11Surface, NamesAndIcon) {
         const char* What;
         std::string Title, IconTitle;
         std::string WmName, WmIconName, NetIconName; // WM_* are Latin-1
+        std::string NetName = {};                    // when not the title
     };
     const Case cases[] = {
         {"plain", "Vantrel 2.0", "Vantrel", "Vantrel 2.0", "Vantrel", "Vantrel"},
@@ -329,6 +330,9 @@ TEST(X11Surface, NamesAndIcon) {
          "Übersicht"},
         {"beyond Latin-1", "a – b", "€", "a ? b", "?", "€"},
         {"no icon title", "Vantrel 2.0", "", "Vantrel 2.0", "Vantrel 2.0", "Vantrel 2.0"},
+        {"lines of a hint", "gesamter freier\rSpeicher für \rWIndows\r\n", "\tVantrel\r",
+         "gesamter freier Speicher f\xFCr WIndows", "Vantrel", "Vantrel",
+         "gesamter freier Speicher für WIndows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -342,7 +346,7 @@ TEST(X11Surface, NamesAndIcon) {
         ASSERT_NE(w, None);
         EXPECT_EQ(s.Text(w, "WM_NAME", &type), c.WmName);
         EXPECT_EQ(type, XA_STRING);
-        EXPECT_EQ(s.Text(w, "_NET_WM_NAME", &type), c.Title);
+        EXPECT_EQ(s.Text(w, "_NET_WM_NAME", &type), c.NetName.empty() ? c.Title : c.NetName);
         EXPECT_EQ(type, s.Intern("UTF8_STRING"));
         EXPECT_EQ(s.Text(w, "WM_ICON_NAME", &type), c.WmIconName);
         EXPECT_EQ(type, XA_STRING);
