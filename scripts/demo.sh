@@ -3,7 +3,7 @@
 # server (Xvfb with the openbox window manager), drives it through its pop-up menu with xdotool
 # and writes screenshots of the real X screen as PNG files into OUTDIR.
 #   scripts/demo.sh OUTDIR
-# The build goes to build/ as for scripts/run.sh (VANTREL_BUILD_DIR names another).
+# The build goes to build-release/ as for scripts/run.sh (VANTREL_BUILD_DIR names another).
 # Never touches the caller's own display, and runs the program in a scratch directory, so the
 # colour it picks does not land in your vantrel.ini.
 set -euo pipefail
@@ -13,9 +13,13 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 
-# ---- tools: the project's packages, and the screenshot tools on top
+# ---- tools: what building and running need, and the X server, manager and screenshot tools
 scripts/install-deps.sh
 extra=()
+command -v Xvfb >/dev/null || extra+=(xvfb)
+command -v openbox >/dev/null || extra+=(openbox)
+command -v xdotool >/dev/null || extra+=(xdotool)
+command -v xprop >/dev/null || extra+=(x11-utils)
 command -v xwd >/dev/null || extra+=(x11-apps)
 command -v convert >/dev/null || extra+=(imagemagick)
 if [ ${#extra[@]} -gt 0 ]; then
@@ -26,8 +30,8 @@ if [ ${#extra[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${extra[@]}"
 fi
 
-build=${VANTREL_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build=${VANTREL_BUILD_DIR:-build-release}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vantrel >/dev/null
 binary=$(cd "$build" && pwd)/app/vantrel
 

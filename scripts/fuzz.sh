@@ -13,7 +13,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
     exit 2
 fi
 if ! command -v clang++ >/dev/null; then
-    echo "fuzz: clang++ is missing (scripts/install-deps.sh installs it)" >&2
+    echo "fuzz: clang++ is missing (scripts/install-deps.sh --test installs it)" >&2
     exit 2
 fi
 

@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the program and the tests need.
+# Installs the Debian packages Vantrel needs, in two lists:
+#   scripts/install-deps.sh          what building and running the program need (scripts/run.sh,
+#                                    the README's install)
+#   scripts/install-deps.sh --test   that, and what the tests, sanitizers, fuzzers and
+#                                    benchmarks add (scripts/test.sh, CI)
 # Idempotent: a package already present is left alone; nothing runs when all are there.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang-format
-  libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libx11-xcb-dev libxcb-randr0-dev libxcb-shm0-dev libxrandr-dev
+# Building and running: the compiler and CMake, the libraries the program links, the face it
+# draws with (also a run-time dependency of the Debian package, see packaging/).
+run_packages=(
+  build-essential cmake pkg-config
+  libfreetype-dev libfontconfig-dev libpng-dev
+  libx11-dev libx11-xcb-dev libxcb-randr0-dev libxcb-shm0-dev
   fonts-dejavu-core
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xdotool openbox x11-utils
-  clang libclang-rt-14-dev
 )
+
+# Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window
+# managers and X tools the tests drive, the formatter, clang for the fuzzers, and the tools the
+# package test uses.
+test_packages=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libxrandr-dev
+  xvfb xdotool openbox x11-utils
+  clang-format
+  clang libclang-rt-14-dev
+  desktop-file-utils dpkg-dev
+)
+
+case "${1:-}" in
+  "") packages=("${run_packages[@]}") ;;
+  --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

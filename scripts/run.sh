@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the program on the X display named by DISPLAY.
+# Sets up, builds and runs the program on the X display named by DISPLAY:
+#   scripts/run.sh [--help | --version]
+# It installs only what building and running need, builds into build-release/ (as the README's
+# install does; the tests keep build/), and starts the program in the directory you call this
+# from, where the program keeps vantrel.ini.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target vantrel
 if [ -z "${DISPLAY:-}" ]; then
     echo "vantrel: no X display (DISPLAY is not set). Vantrel is a desktop program; start it" >&2
     echo "from a desktop session. To see it without one, run: scripts/demo.sh shots/" >&2
     echo "(it runs the program on a private X server and writes screenshots into shots/)." >&2
     exit 1
 fi
-exec build/app/vantrel
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/install-deps.sh"
+build=$repo/build-release
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF \
+    -DVANTREL_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vantrel
+exec "$build/app/vantrel" "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the sanitizer build.
+# Sets up, builds and runs every test: the normal build (build/), then the sanitizer build
+# (build-sanitize/). It installs the test tools on top of what building needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 jobs=$(nproc)
 # A test that hangs fails after this many seconds instead of holding up the whole run.
 limit=300

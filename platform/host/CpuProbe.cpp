@@ -33,8 +33,8 @@ NativeFlags ReadNativeFlags() {
     return flags;
 }
 
-// The new flags hold only between the write and the read back: the original ones are restored in
-// the same instruction sequence. The alignment-check flag in particular must not stay set, since
+// The new flags hold only between the write and the read back: the flags as they were are
+// restored in the same instruction sequence. The alignment-check flag in particular must not stay set, since
 // Linux enables alignment checking and any unaligned access of compiled code would then fault.
 NativeFlags WriteNativeFlags(NativeFlags flags) {
     NativeFlags readBack;
@@ -64,7 +64,7 @@ NativeFlags ReadNativeFlags() {
     return flags;
 }
 
-// Restores the original flags at once; see the x86-64 version for why that matters.
+// Restores the flags as they were at once; see the x86-64 version for why that matters.
 NativeFlags WriteNativeFlags(NativeFlags flags) {
     NativeFlags readBack;
     asm volatile("pushfl\n\t"
