@@ -303,7 +303,7 @@ for run in $(seq 1 "$runs"); do
   sleep "$warmup"
   if [ "$report" = 1 ]; then
     # As a user would: a right click on our window, then the menu entry's access key.
-    window=$(xdotool search --pid "${pids[0]}" --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
+    window=$(xdotool search --onlyvisible --pid "${pids[0]}" --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
     if [ -n "$window" ]; then
       xdotool mousemove --window "$window" 40 70 click 3
       sleep 0.3
@@ -321,7 +321,7 @@ for run in $(seq 1 "$runs"); do
     # program), then the pointer rests on the middle of the free-memory figure (client 4,4 77x21,
     # the client area at 4,24 of the frame); its hint shows after 800 ms and stays while the
     # pointer does.
-    window=$(xdotool search --pid "${pids[0]}" --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
+    window=$(xdotool search --onlyvisible --pid "${pids[0]}" --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
     if [ -n "$window" ]; then
       xdotool mousemove --window "$window" 80 125 click 1 sleep 0.2 mousemove --window "$window" 46 38
       sleep 1.5

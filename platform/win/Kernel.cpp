@@ -1,11 +1,22 @@
 #include "platform/win/System.h"
+#include "platform/win/UserState.h"
 #include "platform/win/Windows.h"
 
 #include <cstring>
 #include <string>
 
 std::int64_t GetFreeSpace(UINT) {
-    return win::Machine().FreeMemoryBytes();
+    // One reading for the message being dispatched: the figures that one handler shows agree,
+    // and /proc/meminfo, which the kernel makes afresh at every read, is read once a tick.
+    // Outside of any message every call reads.
+    win::UserState* u = win::UserIfRunning();
+    if (!u || !u->Dispatching)
+        return win::Machine().FreeMemoryBytes();
+    if (u->FreeSpaceMessage != u->Dispatching) {
+        u->FreeSpace = win::Machine().FreeMemoryBytes();
+        u->FreeSpaceMessage = u->Dispatching;
+    }
+    return u->FreeSpace;
 }
 
 DWORD GetWinFlags() {

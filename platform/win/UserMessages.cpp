@@ -238,6 +238,20 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg)
         return 0;
+    // The message being dispatched, for the readings that hold for one message; a message
+    // dispatched inside the handler (a modal loop) is one of its own.
+    struct Dispatching {
+        UserState* User;
+        std::uint64_t Outer;
+        ~Dispatching() {
+            if (User && UserIfRunning() == User)
+                User->Dispatching = Outer;
+        }
+    } dispatching{UserIfRunning(), 0};
+    if (dispatching.User) {
+        dispatching.Outer = dispatching.User->Dispatching;
+        dispatching.User->Dispatching = ++dispatching.User->Dispatched;
+    }
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, UINT(msg->wParam), msg->time);

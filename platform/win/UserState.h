@@ -114,6 +114,13 @@ struct UserState {
     display::Millis LastClickTime = -1000000;
     raster::Point LastClickPoint;
 
+    // Messages dispatched so far, the one being dispatched (0: none), and the free memory read
+    // for it: one reading serves every GetFreeSpace of one message.
+    std::uint64_t Dispatched = 0;
+    std::uint64_t Dispatching = 0;
+    std::uint64_t FreeSpaceMessage = 0;
+    std::int64_t FreeSpace = 0;
+
     std::vector<std::optional<Timer>> Timers;
     UINT NextTimerId = 1;
 

@@ -1,12 +1,49 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/win/Heaps.h"
+#include "platform/win/MessagePump.h"
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Kernel = testsupport::HeadlessFixture;
+
+// What a timer's handler sees of the free memory: two calls, with the machine changing between.
+struct TickReadings {
+    host::FakeMachine* Machine = nullptr;
+    std::int64_t Free = 0;
+    std::vector<std::int64_t> Seen;
+};
+TickReadings* Tick = nullptr;
+
+void ReadTwice(HWND, UINT, UINT, DWORD) {
+    Tick->Seen.push_back(GetFreeSpace(0));
+    Tick->Free += 4096;
+    Tick->Machine->SetFreeMemoryBytes(Tick->Free);
+    Tick->Seen.push_back(GetFreeSpace(0));
+}
+
+TEST_F(Kernel, FreeSpaceIsReadOnceForTheMessageBeingDispatched) {
+    TickReadings readings{Machine, 1'000'000, {}};
+    Tick = &readings;
+    Machine->SetFreeMemoryBytes(readings.Free);
+    ASSERT_NE(SetTimer(nullptr, 0, 2000, ReadTwice), 0u);
+    int before = Machine->FreeMemoryReads();
+    win::RunFor(4000);
+    Tick = nullptr;
+    // Each tick: one reading for both calls.
+    ASSERT_EQ(readings.Seen.size(), 4u);
+    EXPECT_EQ(readings.Seen[0], readings.Seen[1]);
+    EXPECT_EQ(readings.Seen[2], readings.Seen[3]);
+    // The next message reads again and sees what changed since.
+    EXPECT_EQ(readings.Seen[2], readings.Seen[0] + 4096);
+    EXPECT_EQ(Machine->FreeMemoryReads() - before, 2);
+    // Outside of a message every call reads.
+    Machine->SetFreeMemoryBytes(77);
+    EXPECT_EQ(GetFreeSpace(0), 77);
+}
 
 TEST_F(Kernel, FreeSpaceIsTheMachinesFigureReadAfreshEveryTime) {
     const std::int64_t big = 48LL * 1024 * 1024 * 1024; // more than 32 bits can hold
