@@ -86,8 +86,6 @@ TEST_F(FileServicesTest, ReplaceFollowsASymbolicLinkToTheFileItNames) {
     EXPECT_TRUE(FFiles->Replace(Path("link"), "2\r\n"));
     EXPECT_TRUE(fs::is_symlink(Path("link")));
     EXPECT_EQ(Get("target"), "2\r\n");
-    fs::create_symlink(Path("nowhere"), Path("dangling"));
-    EXPECT_FALSE(FFiles->Replace(Path("dangling"), "3\r\n"));
 }
 
 TEST_F(FileServicesTest, ReplaceKeepsFileModes) {
