@@ -1,6 +1,6 @@
 #include "components/Dslabel.h"
 
-#include "platform/raster/Font.h"
+#include "platform/raster/Utf8.h"
 #include "platform/vcl/TypeInfo.h"
 
 namespace {

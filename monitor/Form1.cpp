@@ -3,7 +3,7 @@
 #include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
 #include "monitor/SettingsFile.h"
-#include "platform/raster/Font.h"
+#include "platform/raster/Utf8.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Conversion.h"
 #include "platform/vcl/FormResources.h"

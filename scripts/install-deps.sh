@@ -17,8 +17,8 @@ run_packages=(
 )
 
 # Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window
-# managers and X tools the tests drive, the formatter, clang for the fuzzers, and the tools the
-# package test uses.
+# managers and X tools the tests drive, the formatter, clang for the fuzzers, the tools the
+# package test uses, and the access-list and attribute tools of the settings file's tests.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxrandr-dev
@@ -26,6 +26,7 @@ test_packages=(
   clang-format
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev
+  acl attr
 )
 
 case "${1:-}" in

@@ -71,8 +71,12 @@ bool WriteInPlace(int fd, std::string_view bytes) {
         CutBack(fd, off_t(old));
         return false;
     }
-    if (!WriteAllAt(fd, bytes.substr(0, std::min(old, bytes.size())), 0))
+    if (!WriteAllAt(fd, bytes.substr(0, std::min(old, bytes.size())), 0)) {
+        // A file system that copies on write may want room even for this.
+        if (bytes.size() > old)
+            CutBack(fd, off_t(old));
         return false;
+    }
     if (bytes.size() < old && ftruncate(fd, off_t(bytes.size())) != 0)
         return false;
     return fsync(fd) == 0;
@@ -148,27 +152,34 @@ private:
 
     // A new file: written whole before it gets its name, with the mode the umask (or the
     // directory's default access list) gives.
-    bool Create(std::string_view bytes) {
-        FileCopy copy = MakeCopy(0666);
+    bool Create(std::string_view bytes, bool nameless = true) {
+        FileCopy copy = MakeCopy(0666, nameless);
         if (!copy.Fd)
             return false;
         if (!WriteAllAt(copy.Fd.Get(), bytes, 0) || fsync(copy.Fd.Get()) != 0)
             return Discard(copy);
-        bool named = copy.Named ? renameat2(FDir, FPending.c_str(), FDir, FBase.c_str(),
-                                            RENAME_NOREPLACE) == 0
-                                : Link(copy.Fd.Get(), FBase);
-        if (!named) {
-            // The name appeared meanwhile; it is left to whoever made it.
-            return Discard(copy);
+        if (!copy.Named) {
+            if (Link(copy.Fd.Get(), FBase)) {
+                SyncDirectory();
+                return true;
+            }
+            // Without a way to name a nameless file, a named copy does; if the name appeared
+            // meanwhile, it is left to whoever made it.
+            return errno != EEXIST && Create(bytes, false);
         }
+        int renamed = renameat2(FDir, FPending.c_str(), FDir, FBase.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0 && errno == EINVAL) // a file system that cannot promise that
+            renamed = renameat(FDir, FPending.c_str(), FDir, FBase.c_str());
+        if (renamed != 0)
+            return Discard(copy);
         SyncDirectory();
         return true;
     }
 
-    FileCopy MakeCopy(mode_t mode) {
+    FileCopy MakeCopy(mode_t mode, bool nameless = true) {
         FileCopy copy;
-        int fd = openat(FDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        int fd = nameless ? openat(FDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+        if (fd < 0 && (!nameless || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             fd = openat(FDir, FPending.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             copy.Named = fd >= 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Faces and glyphs. A Font is one face at one size; a FontEngine finds and opens them.
 #include "platform/raster/Surface.h"
+#include "platform/raster/Utf8.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,14 +80,5 @@ struct FixedFaceSpec {
     int Advance = 7;
 };
 std::unique_ptr<FontEngine> CreateFixedEngine(FixedFaceSpec face = {});
-
-// UTF-8 helpers shared by the layers above.
-std::u32string DecodeUtf8(std::string_view s);
-// The same into `out`, whose storage is reused (for text decoded again and again).
-void DecodeUtf8(std::string_view s, std::u32string& out);
-std::string EncodeUtf8(std::u32string_view s);
-// The first `characters` characters of a UTF-8 text, never cut inside one; a byte outside any
-// sequence counts as a character of its own.
-std::string_view Utf8Prefix(std::string_view s, std::size_t characters);
 
 } // namespace raster

@@ -1,6 +1,6 @@
 // UTF-8 conversion. Malformed input never stops decoding: each maximal ill-formed subsequence
 // becomes one U+FFFD, the way text editors and the Unicode standard's recommendation treat it.
-#include "platform/raster/Font.h"
+#include "platform/raster/Utf8.h"
 
 namespace raster {
 

@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -327,10 +331,17 @@ const ReplaceCase Cases[] = {
      }},
 };
 
-// Turns fs.protected_symlinks on for the case, and back off after it if it was off.
+// Turns fs.protected_symlinks on for the case, and back off after it if it was off. The cases
+// that need it take turns (a lock held across processes), so that one does not turn it off
+// under another.
 class ProtectedSymlinks {
 public:
     ProtectedSymlinks() {
+        FLock = open("/tmp/vantrel-protected-symlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (FLock >= 0 && flock(FLock, LOCK_EX | LOCK_NB) != 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         FWas = Read();
         if (FWas == "0")
             Write("1");
@@ -338,6 +349,8 @@ public:
     ~ProtectedSymlinks() {
         if (FWas == "0")
             Write("0");
+        if (FLock >= 0)
+            close(FLock);
     }
     bool On() const { return Read() == "1"; }
 
@@ -350,6 +363,7 @@ private:
         return value;
     }
     static void Write(const char* value) { std::ofstream(Setting) << value; }
+    int FLock = -1;
     std::string FWas;
 };
 

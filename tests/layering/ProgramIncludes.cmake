@@ -1,0 +1,30 @@
+# Fails with the offending lines when a source file of the program includes a part of the
+# platform beyond the component library, the Windows-shaped API and the few plain services and
+# values that CONTRIBUTING.md lists.
+set(allowed "^platform/(vcl|win)/"
+    "^platform/host/(FileServices|CpuProbe)\\.h$"
+    "^platform/raster/(Utf8|Surface|LittleEndian|PrerenderedFaces)\\.h$")
+list(JOIN allowed "|" allowed)
+set(offending "")
+set(checked 0)
+foreach(folder app monitor sysinfo components info)
+    file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+    foreach(source ${sources})
+        math(EXPR checked "${checked} + 1")
+        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+            if(NOT header MATCHES "${allowed}")
+                file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+                string(APPEND offending "  ${name}: ${header}\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "no program sources found under ${SOURCE_DIR}")
+endif()
+if(offending)
+    message(FATAL_ERROR "the program reaches below its layers:\n${offending}")
+endif()
+message(STATUS "${checked} program files keep to their layers")
