@@ -1,6 +1,6 @@
 #include "sysinfo/DirectoryLine.h"
 
-#include "platform/raster/Font.h"
+#include "platform/raster/Utf8.h"
 
 #include <vector>
 
