@@ -113,12 +113,21 @@ bool MoveWithPointer(const display::InputEvent& e) {
     return true;
 }
 
+// The pointer in the screen coordinates that the window layer believes in: the event's position
+// in its window from that window's believed origin. A forged or stale move of the window then
+// shifts only where new windows and menus go, and no click misses what it was aimed at.
+POINT BelievedScreenPoint(const display::InputEvent& e) {
+    if (Window* top = SurfaceWindow(e.Surface))
+        return POINT{top->Rect.Left + e.Position.X, top->Rect.Top + e.Position.Y};
+    return POINT{e.Screen.X, e.Screen.Y};
+}
+
 void Pointer(const display::InputEvent& e) {
     User().LastPointer = e.Screen;
     if (MoveWithPointer(e))
         return;
     UserState& u = User();
-    POINT screen{e.Screen.X, e.Screen.Y};
+    POINT screen = BelievedScreenPoint(e);
     bool down = e.EventType == display::InputEvent::Type::ButtonDown;
     bool move = e.EventType == display::InputEvent::Type::MouseMove;
     Window* target = LookUp(u.Capture);

@@ -263,6 +263,49 @@ TEST_F(InputTest, AWindowManagerMoveUpdatesThePosition) {
     EXPECT_EQ(GET_Y_LPARAM(moves[0].LParam), 84);
 }
 
+// A move event with a wrong place (forged by another client, or stale) changes the believed
+// position, not where the clicks land: a press still reaches the window under the pointer, at
+// the client point under it, in a window moved and in one left where it was.
+TEST_F(InputTest, AForgedMoveDoesNotMisdirectClicks) {
+    MakeTree();
+    display::InputEvent forged;
+    forged.EventType = display::InputEvent::Type::Moved;
+    forged.Surface = SurfaceOf(T);
+    forged.Screen = {400, 300}; // the screen still shows T at (100, 100)
+    Screen->QueueEvent(forged);
+    Pump();
+    RECT r;
+    GetWindowRect(T, &r);
+    ASSERT_EQ(r.left, 400) << "the forged move was not believed";
+    const struct {
+        const char* Name;
+        int X, Y;
+        HWND InputTest::*Target;
+        UINT Message;
+        int LX, LY;
+    } cases[] = {
+        {"grandchild", 104 + 10 + 5 + 3, 124 + 10 + 5 + 4, &InputTest::G, WM_LBUTTONDOWN, 3, 4},
+        {"client area", 104 + 200, 124 + 50, &InputTest::T, WM_LBUTTONDOWN, 200, 50},
+        // The caption's hit test gives screen coordinates, the believed ones.
+        {"caption", 200, 110, &InputTest::T, WM_NCLBUTTONDOWN, 400 + 100, 300 + 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log().clear();
+        Screen->MovePointer(c.X, c.Y);
+        Screen->PressButton(display::Button::Left);
+        Pump();
+        auto downs = LogOf(c.Message);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].Hwnd, this->*c.Target);
+        EXPECT_EQ(GET_X_LPARAM(downs[0].LParam), c.LX);
+        EXPECT_EQ(GET_Y_LPARAM(downs[0].LParam), c.LY);
+        Screen->ReleaseButton(display::Button::Left);
+        Pump();
+        ReleaseCapture();
+    }
+}
+
 TEST_F(InputTest, ALostDisplayEndsEveryLoopWithExitCodeOne) {
     TopLevel(10, 10, 200, 150);
     Pump();
