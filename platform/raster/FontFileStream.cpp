@@ -62,7 +62,9 @@ void Close(FT_Stream stream) {
 } // namespace
 
 FT_Error OpenFaceFile(FT_Library library, const char* path, FT_Long index, FT_Face* face) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer for ever. Only a
+    // regular file is taken, and reading one never blocks anyway.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return FT_Err_Cannot_Open_Resource;
     struct stat info {};

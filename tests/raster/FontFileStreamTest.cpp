@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -51,12 +57,35 @@ TEST_F(FontFileStream, AnythingElseFailsAndLeavesNoDescriptor) {
     std::ofstream(FDir / "text.ttf") << "not a font at all\n";
     std::ofstream(FDir / "empty.ttf");
     std::filesystem::create_directories(FDir / "folder.ttf");
-    for (const char* name : {"text.ttf", "empty.ttf", "folder.ttf", "missing.ttf"}) {
+    ASSERT_EQ(mkfifo((FDir / "fifo.ttf").c_str(), 0600), 0);
+    for (const char* name : {"text.ttf", "empty.ttf", "folder.ttf", "missing.ttf", "fifo.ttf"}) {
         SCOPED_TRACE(name);
+        // Opening a FIFO that waits for a writer would hang the start: after a generous limit a
+        // writer comes, and the test fails.
+        std::mutex mutex;
+        std::condition_variable doneChanged;
+        bool done = false;
+        bool hadToUnblock = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (doneChanged.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+                return;
+            hadToUnblock = true;
+            int writer = open((FDir / name).c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        });
         std::size_t before = OpenDescriptors();
         FT_Face face = nullptr;
         EXPECT_NE(raster::OpenFaceFile(FLibrary, (FDir / name).c_str(), 0, &face), 0);
         EXPECT_EQ(OpenDescriptors(), before);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        doneChanged.notify_one();
+        watchdog.join();
+        EXPECT_FALSE(hadToUnblock) << "the open waited for a writer";
     }
 }
 
