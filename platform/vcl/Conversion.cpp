@@ -58,7 +58,9 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 std::int32_t StrToInt(std::string_view text) {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError("'" + std::string(text) + "' ist kein gültiger Integerwert");
+        // The message holds the text as a zero-terminated string: up to a zero it may hold.
+        throw EConvertError("'" + std::string(text.substr(0, text.find('\0'))) +
+                            "' ist kein gültiger Integerwert");
     return value;
 }
 

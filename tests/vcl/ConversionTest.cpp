@@ -89,9 +89,21 @@ TEST(StrToIntTest, MessageKeepsTheTextExactlyAsGiven) {
             EXPECT_EQ(e.Message(), std::string("'") + text + "' ist kein gültiger Integerwert");
         }
     }
-    // Bytes after a zero are part of the text too.
-    std::string withZero("1\0 2", 4);
-    EXPECT_THROW(StrToInt(withZero), EConvertError);
+    // Bytes after a zero are part of the text too, so it is no number; the message shows the
+    // text up to the zero, as a zero-terminated string would.
+    const std::pair<std::string, std::string> zeros[] = {{std::string("1\0 2", 4), "'1'"},
+                                                         {std::string("\0"
+                                                                      "12",
+                                                                      3),
+                                                          "''"}};
+    for (const auto& [text, quoted] : zeros) {
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), quoted + " ist kein gültiger Integerwert");
+        }
+    }
 }
 
 TEST(StrToIntTest, DefaultOnFailure) {
