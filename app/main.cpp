@@ -1,5 +1,6 @@
 // Vantrel: the program's entry.
 #include "app/CommandLine.h"
+#include "app/ProcessSetup.h"
 #include "app/ProgramIcon.h"
 #include "app/VantrelProgram.h"
 #include "platform/raster/PrerenderedFaces.h"
@@ -27,6 +28,7 @@ void SetProgramIcon() {
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
     std::string error;

@@ -385,10 +385,21 @@ private:
             e.xclient.data.l[2] = long(ActiveWindow());
             XSendEvent(Dpy(), FConnection->Root(), False,
                        SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        } else if (!Viewable(s)) {
+            // Only a viewable window can take the focus: one the manager has not mapped yet, or
+            // whose frame it has not, takes it when it shows.
+            s.ActivateWhenMapped = true;
+            return;
         } else {
             XSetInputFocus(Dpy(), s.Win, RevertToParent, time);
         }
         XFlush(Dpy());
+    }
+
+    bool Viewable(const X11Surface& s) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(Dpy(), s.Win, &attributes) &&
+               attributes.map_state == IsViewable;
     }
 
     // The active window is going away. A manager chooses who is next; without one the focus
@@ -663,6 +674,11 @@ private:
             // the pixels. One event per burst tells the caller.
             if (e.xexpose.count != 0)
                 return;
+            // A window becomes viewable with its frame, which tells us by the exposure alone.
+            if (s->ActivateWhenMapped) {
+                s->ActivateWhenMapped = false;
+                Activate(*s, CurrentTime);
+            }
             ev.EventType = ExposeEventType;
             break;
         case MapNotify:

@@ -1,4 +1,5 @@
 #include "platform/display/X11Connection.h"
+#include "platform/display/X11DisplayName.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,10 @@ namespace {
 // Protocol errors are faults of ours or of a window someone else destroyed; either way they must
 // be seen, not dropped.
 int ReportXError(Display* dpy, XErrorEvent* e) {
+    // The focus is set only on a viewable window, but the window manager may unmap it before
+    // the request arrives: that refusal is expected, and the next activation sets it.
+    if (e->request_code == X_SetInputFocus && e->error_code == BadMatch)
+        return 0;
     char text[256] = {};
     XGetErrorText(dpy, e->error_code, text, sizeof text);
     std::fprintf(stderr, "vantrel: X error: %s (request %d.%d, resource 0x%lx)\n", text,
@@ -59,9 +65,46 @@ Reply* Answer(Display* dpy, xcb_connection_t* x,
 }
 
 int ReportIoError(Display* dpy) {
-    std::fprintf(stderr, "vantrel: lost the connection to the X server %s\n", DisplayString(dpy));
+    std::fprintf(stderr, "vantrel: lost the connection to the X server %s\n",
+                 DisplayNameForMessage(DisplayString(dpy)).c_str());
     return 0;
 }
+
+// A server that takes the connection and never answers would hold the start for good, inside
+// Xlib's or xcb's reads, which retry when a signal interrupts them. So the start has a deadline:
+// when it passes, the alarm's handler writes the one line prepared for it and ends the process
+// with exit code 1 (nothing else is safe to do in a handler, and nothing has been made yet that
+// would need more).
+class StartDeadline {
+public:
+    static constexpr unsigned Seconds = 10;
+
+    explicit StartDeadline(const std::string& line) {
+        FLength = line.size() < sizeof FLine ? line.size() : sizeof FLine;
+        std::memcpy(FLine, line.data(), FLength);
+        struct sigaction giveUp {};
+        giveUp.sa_handler = GiveUp;
+        sigemptyset(&giveUp.sa_mask);
+        sigaction(SIGALRM, &giveUp, &FPrevious);
+        alarm(Seconds);
+    }
+    ~StartDeadline() {
+        alarm(0);
+        sigaction(SIGALRM, &FPrevious, nullptr);
+    }
+    StartDeadline(const StartDeadline&) = delete;
+    StartDeadline& operator=(const StartDeadline&) = delete;
+
+private:
+    static void GiveUp(int) {
+        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, FLine, FLength);
+        _exit(1);
+    }
+
+    static inline char FLine[512];
+    static inline std::size_t FLength = 0;
+    struct sigaction FPrevious {};
+};
 
 const char* const AtomNames[] = {
     "WM_PROTOCOLS",
@@ -139,11 +182,14 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     }
     XSetErrorHandler(ReportXError);
     XSetIOErrorHandler(ReportIoError);
+    StartDeadline deadline("vantrel: the X display " + DisplayNameForMessage(name) +
+                           " did not answer within " + std::to_string(StartDeadline::Seconds) +
+                           " seconds\n");
 
     std::unique_ptr<X11Connection> c(new X11Connection);
     c->FDisplay = XOpenDisplay(nullptr);
     if (!c->FDisplay) {
-        error = std::string("cannot open the X display DISPLAY=") + name;
+        error = "cannot open the X display DISPLAY=" + DisplayNameForMessage(name);
         return nullptr;
     }
     XSetIOErrorExitHandler(c->FDisplay, &X11Connection::OnIoErrorExit, c.get());
@@ -333,7 +379,7 @@ bool X11Connection::ChooseVisual(std::string& error) {
             return true;
         }
     }
-    error = std::string("the X display ") + DisplayString(FDisplay) +
+    error = std::string("the X display ") + DisplayNameForMessage(DisplayString(FDisplay)) +
             " has no 24- or 32-bit TrueColor visual";
     return false;
 }
