@@ -88,7 +88,9 @@ TEST_F(SettingsFileTest, ReadsTheFirstLineByTheConversionRules) {
                 ReadSavedColour(*FFiles);
                 ADD_FAILURE() << "no conversion error";
             } catch (const EConvertError& e) {
-                EXPECT_EQ(e.Message(), "'" + c.Line + "' ist kein gültiger Integerwert");
+                // The message quotes the line up to a zero byte it may hold.
+                EXPECT_EQ(e.Message(), "'" + c.Line.substr(0, c.Line.find('\0')) +
+                                           "' ist kein gültiger Integerwert");
             }
         }
         EXPECT_EQ(Get(), c.Bytes) << "reading changed the file";
