@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-void PrepareProcess() {
+void IgnoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void OpenClosedStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1)
             continue;
@@ -13,5 +17,4 @@ void PrepareProcess() {
         if (null > fd)
             close(null); // cannot happen while the lower ones are open; never keep a stray one
     }
-    std::signal(SIGPIPE, SIG_IGN);
 }

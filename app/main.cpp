@@ -28,9 +28,11 @@ void SetProgramIcon() {
 } // namespace
 
 int main(int argc, char** argv) {
-    PrepareProcess();
+    IgnoreBrokenPipes();
+    // The answers to the command line open nothing, and tell a closed standard output as such.
     if (std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
+    OpenClosedStandardDescriptors();
     std::string error;
     if (!win::StartupDesktop(error, raster::PrerenderedFaces::Embedded(ProgramFaces))) {
         std::fprintf(stderr, "vantrel: %s\n", error.c_str());
