@@ -2,6 +2,7 @@
 
 #include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
+#include "monitor/MemoryChangeText.h"
 #include "monitor/SettingsFile.h"
 #include "platform/raster/Utf8.h"
 #include "platform/vcl/Application.h"
@@ -100,7 +101,7 @@ void TForm1::Timer1Timer(TObject*) {
 
     std::int64_t change = GetFreeSpace(0) - ReferenceFreeMemory;
     Panel6->SetColor(change < 0 ? clRed : clBtnFace);
-    Panel6->SetCaption(IntToStr(change));
+    Panel6->SetCaption(MemoryChangeText(change));
 }
 
 void TForm1::System1Click(TObject*) {

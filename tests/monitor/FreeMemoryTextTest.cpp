@@ -35,11 +35,25 @@ const Case kCases[] = {
     // Six digits and more: no point, kilobytes again.
     {102400000, "100000 kB"},
     {123456 * 1024, "123456 kB"},
-    // Counts that 32 bits cannot hold, which today's machines have.
+    // The largest count 32 bits hold, and what lies beyond: seven digits stay kilobytes, from
+    // eight the count reads as gigabytes and beyond, three decimals kept and the rest cut off.
+    {4294967295LL, "4194303 kB"},
+    {4294967296LL, "4194304 kB"},
     {2147483648LL, "2097152 kB"},
-    {4294967296LL + 1024, "4194305 kB"},
-    {64LL * 1024 * 1024 * 1024, "67108864 kB"},
-    {kMax, "9007199254740991 kB"},
+    {9999999LL * 1024 + 1023, "9999999 kB"},
+    {10000000LL * 1024, "10.000 GB"},
+    {64LL * 1024 * 1024 * 1024, "67.108 GB"},
+    {99999999LL * 1024 + 1023, "99.999 GB"},
+    {100000000LL * 1024, "100.000 GB"},
+    {138512060LL * 1024, "138.512 GB"},
+    {999999999LL * 1024 + 1023, "999.999 GB"},
+    {1000000000LL * 1024, "1.000 TB"},
+    {12345678901LL * 1024, "12.345 TB"},
+    {123456789012LL * 1024, "123.456 TB"},
+    {1234567890123LL * 1024, "1.234 PB"},
+    {999999999999999LL * 1024, "999.999 PB"},
+    {1000000000000000LL * 1024, "1.000 EB"},
+    {kMax, "9.007 EB"},
     // Negative counts do not come from the machine; the sign goes before the formatted digits.
     {-1, "0 kB"},
     {-1023, "0 kB"},
@@ -47,7 +61,10 @@ const Case kCases[] = {
     {-1000 * 1024, "-1.000 kB"},
     {-12345 * 1024, "-12.345 MB"},
     {-123456 * 1024, "-123456 kB"},
-    {kMin, "-9007199254740992 kB"},
+    {-4294967295LL, "-4194303 kB"},
+    {-10000000LL * 1024, "-10.000 GB"},
+    {-138512060LL * 1024, "-138.512 GB"},
+    {kMin, "-9.007 EB"},
 };
 
 TEST(FreeMemoryText, FormatsTheKilobyteCount) {

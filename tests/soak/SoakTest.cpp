@@ -12,6 +12,7 @@
 
 #include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
+#include "monitor/MemoryChangeText.h"
 #include "monitor/SettingsFile.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/vcl/Conversion.h"
@@ -212,7 +213,7 @@ private:
         d.Do([this] {
             // The last sample is on show, the report and the windows are gone.
             EXPECT_EQ(Form1->Panel4->Caption(), FreeMemoryText(FFree));
-            EXPECT_EQ(Form1->Panel6->Caption(), IntToStr(FFree - FReference));
+            EXPECT_EQ(Form1->Panel6->Caption(), MemoryChangeText(FFree - FReference));
             EXPECT_FALSE(Form1->Marquee1->Visible());
             EXPECT_FALSE(Form1->Marquee1->Active());
             EXPECT_EQ(InfoFenster, nullptr);
