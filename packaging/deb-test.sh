@@ -49,7 +49,9 @@ for library in $(readelf -d "$root/usr/bin/vantrel" | sed -n 's/.*Shared library
     esac
     case ", $depends," in *", $package,"*) ;; *) fail "$library needs $package in Depends: $depends" ;; esac
 done
-case ", $depends," in *", fonts-dejavu-core,"*) ;; *) fail "the font package is not in Depends: $depends" ;; esac
+for fonts in fonts-dejavu-core fonts-dejavu-extra; do
+    case ", $depends," in *", $fonts,"*) ;; *) fail "the font package $fonts is not in Depends: $depends" ;; esac
+done
 [ "$(dpkg-deb -f "$deb" Package)" = vantrel ] || fail "the package is not named vantrel"
 [ "$(dpkg-deb -f "$deb" Version)" = 2.0 ] || fail "the package's version is not 2.0"
 

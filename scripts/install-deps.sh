@@ -13,7 +13,7 @@ run_packages=(
   build-essential cmake pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev
   libx11-dev libx11-xcb-dev libxcb-randr0-dev libxcb-shm0-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 # Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window

@@ -55,6 +55,14 @@ bool IsPlatformFaceName(std::string_view face) {
            EqualsIgnoringCase(face, "MS Sans Serif");
 }
 
+// The platform's sans face comes in fixed sizes, as its raster fonts did: em heights in pixels.
+// The smallest is the size of the main window's figures; nothing is drawn smaller.
+constexpr int RasterSizes[] = {11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26,
+                               28, 32, 36, 40, 44, 48, 56, 64, 72, 80, 96};
+
+// The family fontconfig is asked for first when the platform's face is not at its place.
+constexpr const char* PlatformFamily = "DejaVu Sans Condensed";
+
 // Weight 600 and more asks for the bold face.
 bool IsBold(const FontRequest& request) {
     return request.Weight >= 600;
@@ -99,7 +107,8 @@ struct SharedFace {
 
 class FreeTypeFont final : public Font {
 public:
-    FreeTypeFont(std::shared_ptr<SharedFace> shared, int height, const FaceFile& file)
+    // `raster`: the request is for the platform's face, drawn at its fixed sizes only.
+    FreeTypeFont(std::shared_ptr<SharedFace> shared, int height, const FaceFile& file, bool raster)
         : FShared(std::move(shared)), FEmbolden(file.Embolden), FOblique(file.Oblique) {
         std::unique_lock lock(FShared->Mutex);
         FT_Face face = FShared->Face;
@@ -112,7 +121,9 @@ public:
                    int(std::lround(design.Descent * em / upem));
         };
         int em = DefaultEmPixels;
-        if (height < 0) {
+        if (raster)
+            em = RasterSize(height, cellAt);
+        else if (height < 0) {
             em = int(std::min<std::int64_t>(-std::int64_t(height), MaxEmPixels));
         } else if (height > 0) {
             // The largest size whose cell still fits; the cell grows with the size, so scan down.
@@ -125,6 +136,11 @@ public:
                 }
         }
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(em));
+        // At the smallest fixed size the regular face's own hinting drops strokes (the bars of
+        // "[" at 11 pixels) and runs accents together; FreeType's autohinter keeps them, with
+        // the same advances. The bold face's own hinting reads better there.
+        if (raster && em == RasterSizes[0] && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0)
+            FLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
 
         const double scale = em / upem;
         FMetrics.Ascent = int(std::lround(design.Ascent * scale));
@@ -178,11 +194,23 @@ public:
     }
 
 private:
+    // The fixed size for a request: the largest that is not larger than asked (em height when
+    // negative, cell height when positive), and the smallest when every size is larger.
+    template <class CellAt> static int RasterSize(int height, const CellAt& cellAt) {
+        int em = RasterSizes[0];
+        if (height == 0)
+            return DefaultEmPixels;
+        for (int size : RasterSizes)
+            if (height < 0 ? size <= -std::int64_t(height) : cellAt(size) <= height)
+                em = size;
+        return em;
+    }
+
     Glyph Render(char32_t c) {
         Glyph g;
         FT_Face face = FShared->Face;
         const FT_UInt index = FT_Get_Char_Index(face, c);
-        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
+        if (FT_Load_Glyph(face, index, FLoadFlags) != 0)
             return g;
         FT_GlyphSlot slot = face->glyph;
         if (FEmbolden)
@@ -218,6 +246,7 @@ private:
 
     std::shared_ptr<SharedFace> FShared;
     FT_Size FSize = nullptr;
+    FT_Int32 FLoadFlags = FT_LOAD_TARGET_MONO;
     bool FEmbolden;
     bool FOblique;
     FontMetrics FMetrics;
@@ -260,9 +289,10 @@ std::shared_ptr<SharedFace> OpenScalableFace(LazyLibrary& lazy, const FaceFile& 
 }
 
 // The font of one file at one height, with a face of its own.
-std::shared_ptr<Font> OpenFreeTypeFont(LazyLibrary& library, const FaceFile& file, int height) {
+std::shared_ptr<Font> OpenFreeTypeFont(LazyLibrary& library, const FaceFile& file, int height,
+                                       bool raster) {
     std::shared_ptr<SharedFace> face = OpenScalableFace(library, file);
-    return face ? std::make_shared<FreeTypeFont>(std::move(face), height, file) : nullptr;
+    return face ? std::make_shared<FreeTypeFont>(std::move(face), height, file, raster) : nullptr;
 }
 
 class FreeTypeEngine final : public FontEngine {
@@ -320,7 +350,8 @@ private:
     // face); the file's table entry is then passed over, so that FreeType renders it.
     std::shared_ptr<Font> OpenUncached(const std::string& face, int height, bool bold, bool italic,
                                        FaceFile* chosen = nullptr) {
-        const std::string family = IsPlatformFaceName(face) ? std::string() : face;
+        const bool raster = IsPlatformFaceName(face);
+        const std::string family = raster ? std::string() : face;
         const auto key = std::make_tuple(family, bold, italic);
         auto known = FFiles.find(key);
         if (known == FFiles.end()) {
@@ -332,23 +363,24 @@ private:
             known = FFiles.emplace(key, std::move(files)).first;
         }
         for (const FaceFile& file : known->second)
-            if (auto font = TryOpen(file, height, chosen))
+            if (auto font = TryOpen(file, height, raster, chosen))
                 return font;
         for (const FaceFile& file : AnyInstalledFiles())
-            if (auto font = TryOpen(file, height, chosen))
+            if (auto font = TryOpen(file, height, raster, chosen))
                 return font;
         return CreateFixedFont(FixedFaceSpec{});
     }
 
-    std::shared_ptr<Font> TryOpen(const FaceFile& file, int height, FaceFile* chosen) {
-        if (chosen == nullptr && file.Index == 0) {
+    // The table holds the platform's face at its sizes: a face asked for by name is rendered.
+    std::shared_ptr<Font> TryOpen(const FaceFile& file, int height, bool raster, FaceFile* chosen) {
+        if (raster && chosen == nullptr && file.Index == 0) {
             const PrerenderedFaces::Face* ahead =
                 FAhead.Find(file.Path, file.Embolden, file.Oblique, height);
             if (ahead != nullptr && FingerprintOf(file.Path) == ahead->Fingerprint) {
                 // A character outside the table opens the face on its own: by then the engine
                 // may be gone, and the font only needs the library.
                 return MakePrerenderedFont(*ahead, [library = FLibrary, file, height] {
-                    return OpenFreeTypeFont(*library, file, height);
+                    return OpenFreeTypeFont(*library, file, height, true);
                 });
             }
         }
@@ -362,7 +394,7 @@ private:
         }
         if (chosen != nullptr)
             *chosen = file;
-        return std::make_shared<FreeTypeFont>(opened->second, height, file);
+        return std::make_shared<FreeTypeFont>(opened->second, height, file, raster);
     }
 
     const std::optional<FaceFingerprint>& FingerprintOf(const std::string& path) {
@@ -372,30 +404,33 @@ private:
         return known->second;
     }
 
-    // The platform's faces land on the sans serif of the program's declared font package, at the
-    // place the package puts it. Taking it from there spares starting fontconfig, which is most of
-    // the program's start-up and a good part of its memory. An explicit fontconfig configuration
+    // The platform's faces land on DejaVu Sans Condensed, whose advances keep the forms' designed
+    // widths, at the place its package puts it; DejaVu Sans of the core package serves when that
+    // is missing. Taking the files from there spares starting fontconfig, which is most of the
+    // program's start-up and a good part of its memory. An explicit fontconfig configuration
     // (FONTCONFIG_FILE) and a system without those files go through fontconfig instead.
     static std::vector<FaceFile> DependencyFiles(bool bold, bool italic) {
         if (std::getenv("FONTCONFIG_FILE") != nullptr)
             return {};
         static constexpr const char* Folder = "/usr/share/fonts/truetype/dejavu/";
-        const char* names[2][2] = {{"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf"},
-                                   {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"}};
+        static constexpr const char* Families[] = {"DejaVuSansCondensed", "DejaVuSans"};
+        const char* styles[2][2] = {{".ttf", "-Oblique.ttf"}, {"-Bold.ttf", "-BoldOblique.ttf"}};
         std::vector<FaceFile> files;
-        auto add = [&](const char* name, bool embolden, bool oblique) {
+        auto add = [&](const char* family, const char* style, bool embolden, bool oblique) {
             FaceFile file;
-            file.Path = std::string(Folder) + name;
+            file.Path = std::string(Folder) + family + style;
             file.Embolden = embolden;
             file.Oblique = oblique;
             if (access(file.Path.c_str(), R_OK) == 0)
                 files.push_back(file);
         };
-        add(names[bold][italic], false, false);
-        if (italic)
-            add(names[bold][0], false, true); // the upright file, slanted
-        if (bold)
-            add(names[0][italic], true, false); // the normal file, thickened
+        for (const char* family : Families) {
+            add(family, styles[bold][italic], false, false);
+            if (italic)
+                add(family, styles[bold][0], false, true); // the upright file, slanted
+            if (bold)
+                add(family, styles[0][italic], true, false); // the normal file, thickened
+        }
         return files;
     }
 
@@ -405,7 +440,8 @@ private:
         return FConfig;
     }
 
-    // The installed faces that best match, best first. An empty family asks for the sans serif.
+    // The installed faces that best match, best first. An empty family asks for the platform's
+    // condensed sans and then any sans serif.
     std::vector<FaceFile> FindFiles(const std::string& family, bool bold, bool italic) {
         std::vector<FaceFile> files;
         FcConfig* config = Config();
@@ -413,9 +449,9 @@ private:
             return files;
         const FontconfigLibrary& fc = *FFc;
         FcPattern* pattern = fc.FcPatternCreate();
-        if (!family.empty())
-            fc.FcPatternAddString(pattern, FC_FAMILY,
-                                  reinterpret_cast<const FcChar8*>(family.c_str()));
+        // The platform's face asks for the condensed sans first, as the direct path does.
+        const std::string asked = family.empty() ? std::string(PlatformFamily) : family;
+        fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(asked.c_str()));
         // After the asked-for family, so that an unknown name lands on the sans serif too.
         fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
         fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace raster {
@@ -80,23 +82,26 @@ TEST_F(FreeTypeFonts, BoldAndItalicChangeTheGlyphs) {
     ExpectConsistentMetrics(*italic, "italic");
 }
 
+// A face asked for by name comes in every size; the platform's face only in its fixed sizes.
 TEST_F(FreeTypeFonts, NegativeHeightIsTheEmHeight) {
-    for (int em : {6, 8, 11, 12, 13, 24, 40}) {
-        auto font = Open("System", -em);
+    for (int em : {6, 8, 11, 12, 13, 17, 24, 40}) {
+        auto font = Open("DejaVu Sans", -em);
         const FontMetrics& m = font->Metrics();
         EXPECT_EQ(m.Height - m.InternalLeading, em) << em;
         ExpectConsistentMetrics(*font, std::to_string(-em));
     }
     // Zero asks for the default size, which is 13 pixels.
-    const FontMetrics& m = Open("System", 0)->Metrics();
-    EXPECT_EQ(m.Height - m.InternalLeading, 13);
+    for (const char* face : {"DejaVu Sans", "System"}) {
+        const FontMetrics& m = Open(face, 0)->Metrics();
+        EXPECT_EQ(m.Height - m.InternalLeading, 13) << face;
+    }
 }
 
 // Sizes of one face share the opened file; each still renders at its own size, however their
 // glyphs are asked for in turn.
 TEST_F(FreeTypeFonts, SizesOfOneFaceRenderAtTheirOwnSize) {
-    auto small = Open("MS Sans Serif", -9, 700);
-    auto large = Open("MS Sans Serif", -27, 700);
+    auto small = Open("DejaVu Sans", -9, 700);
+    auto large = Open("DejaVu Sans", -27, 700);
     for (char32_t c : {U'M', U'g', U'W', U'q'}) {
         const Glyph& big = large->GlyphFor(c);
         const Glyph& little = small->GlyphFor(c);
@@ -109,13 +114,76 @@ TEST_F(FreeTypeFonts, SizesOfOneFaceRenderAtTheirOwnSize) {
 
 TEST_F(FreeTypeFonts, PositiveHeightIsTheLargestCellThatFits) {
     for (int cell : {8, 10, 13, 15, 16, 20, 33}) {
-        auto font = Open("MS Sans Serif", cell);
+        auto font = Open("DejaVu Sans", cell);
         const FontMetrics& m = font->Metrics();
         EXPECT_LE(m.Height, cell) << cell;
         // One em pixel more would no longer fit.
         const int em = m.Height - m.InternalLeading;
-        EXPECT_GT(Open("MS Sans Serif", -(em + 1))->Metrics().Height, cell) << cell;
+        EXPECT_GT(Open("DejaVu Sans", -(em + 1))->Metrics().Height, cell) << cell;
         ExpectConsistentMetrics(*font, std::to_string(cell));
+    }
+}
+
+// The platform's face, like a raster font: a request between two sizes gets the smaller one, a
+// request under the smallest gets the smallest.
+TEST_F(FreeTypeFonts, ThePlatformFaceComesInFixedSizes) {
+    const int sizes[] = {11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26,
+                         28, 32, 36, 40, 44, 48, 56, 64, 72, 80, 96};
+    struct EmCase {
+        int Height;
+        int Em;
+    };
+    const EmCase ems[] = {
+        {-6, 11},  {-7, 11},  {-8, 11},  {-9, 11},  {-10, 11}, {-11, 11}, {-12, 12},
+        {-13, 13}, {-14, 14}, {-15, 15}, {-16, 16}, {-17, 16}, {-18, 18}, {-19, 18},
+        {-20, 20}, {-21, 20}, {-22, 22}, {-23, 22}, {-24, 24}, {-25, 24}, {-26, 26},
+        {-27, 26}, {-28, 28}, {-29, 28}, {-30, 28}, {-31, 28}, {-32, 32}, {-33, 32},
+        {-34, 32}, {-35, 32}, {-36, 36}, {-37, 36}, {-38, 36}, {-39, 36}, {-40, 40},
+    };
+    for (int weight : {400, 700}) {
+        for (const EmCase& c : ems) {
+            const FontMetrics& m = Open("MS Sans Serif", c.Height, weight)->Metrics();
+            EXPECT_EQ(m.Height - m.InternalLeading, c.Em) << c.Height << " weight " << weight;
+        }
+        // A cell height gets the largest size whose cell fits, read from the same face asked for
+        // by its name at that size; the smallest when none fits.
+        for (int cell = 8; cell <= 40; ++cell) {
+            int expected = sizes[0];
+            for (int size : sizes)
+                if (Open("DejaVu Sans Condensed", -size, weight)->Metrics().Height <= cell)
+                    expected = size;
+            const FontMetrics& m = Open("System", cell, weight)->Metrics();
+            EXPECT_EQ(m.Height - m.InternalLeading, expected) << cell << " weight " << weight;
+        }
+    }
+}
+
+// The smallest size reads: the printable Latin-1 characters have glyphs of their own, but for
+// the few pairs that the face draws alike at that size, which are named here so that any other
+// pair that runs together fails.
+TEST_F(FreeTypeFonts, TheSmallestSizeTellsTheCharactersApart) {
+    const struct {
+        int Weight;
+        std::u32string Alike; // pairs
+    } faces[] = {{400, U"Il"}, {700, U"Il\u00c1\u00c2"}};
+    for (const auto& face : faces) {
+        auto font = Open("MS Sans Serif", -6, face.Weight);
+        std::map<std::tuple<int, int, int, int, std::vector<std::uint8_t>>, char32_t> seen;
+        for (char32_t c = 0x21; c <= 0xFF; ++c) {
+            if ((c >= 0x7F && c <= 0xA0) || c == 0xAD) // controls, no-break space, soft hyphen
+                continue;
+            const Glyph& g = font->GlyphFor(c);
+            EXPECT_GT(Ink(*font, std::u32string(1, c)), 0) << std::hex << unsigned(c);
+            auto [earlier, fresh] =
+                seen.emplace(std::make_tuple(g.Width, g.Height, g.BearingX, g.BearingY, g.Bits), c);
+            if (fresh)
+                continue;
+            bool known = false;
+            for (std::size_t i = 0; i + 1 < face.Alike.size(); i += 2)
+                known |= face.Alike[i] == earlier->second && face.Alike[i + 1] == c;
+            EXPECT_TRUE(known) << std::hex << "U+" << unsigned(earlier->second) << " and U+"
+                               << unsigned(c) << " look alike, weight " << std::dec << face.Weight;
+        }
     }
 }
 

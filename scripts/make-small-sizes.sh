@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Draws docs/small-sizes.png: the report's words in DejaVu Sans at the 8 pixels the report asks
+# for, then the same and every printable Latin-1 character in the window's sans face at its
+# smallest size, which an 8-pixel request gets; all 4 times enlarged.
+#   scripts/make-small-sizes.sh [OUTPUT]     (default docs/small-sizes.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/small-sizes.png}
+build=${VANTREL_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j 6 --target vantrel_glyph_sheet >/dev/null
+words="Wxz äöüß [WindowsVerzeichnis] [Grafikauflösung] [WinSystemverzeichnis]"
+ascii=$(printf '%b' "$(printf '\\x%02x' $(seq 33 126))")
+latin1=$(printf '%s' "¡¢£¤¥¦§¨©ª«¬®¯°±²³´µ¶·¸¹º»¼½¾¿ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ")
+"$build/platform/raster/vantrel-glyph-sheet" "$out" 4 \
+  "DejaVu Sans:-8:400:$words" \
+  "MS Sans Serif:-8:400:$words" \
+  "MS Sans Serif:-8:400:${ascii:0:47}" "MS Sans Serif:-8:400:${ascii:47}" \
+  "MS Sans Serif:-8:400:${latin1:0:47}" "MS Sans Serif:-8:400:${latin1:47}" \
+  "MS Sans Serif:-8:700:${latin1:0:47}" "MS Sans Serif:-8:700:${latin1:47}"
+echo "$out"
