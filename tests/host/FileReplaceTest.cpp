@@ -17,6 +17,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
@@ -58,8 +59,14 @@ public:
         fs::create_symlink(target, Path(name));
         ASSERT_EQ(lchown(Path(name).c_str(), owner, owner), 0);
     }
+    // Runs setfacl or setfattr. A tool that is missing fails the case (the test packages bring
+    // both); a file system that takes no access lists or attributes skips it.
     void Run(const std::string& command) const {
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int status = std::system((command + " 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        ASSERT_NE(WEXITSTATUS(status), 127) << "not installed: " << command;
+        if (WEXITSTATUS(status) != 0)
+            GTEST_SKIP() << "the file system under /tmp refused: " << command;
     }
 
     std::string Content(const std::string& name = Name) const {
