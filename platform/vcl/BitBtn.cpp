@@ -1,6 +1,7 @@
 #include "platform/vcl/BitBtn.h"
 
 #include "platform/vcl/TypeInfo.h"
+#include "platform/win/AccessKeys.h"
 
 #include <algorithm>
 
@@ -400,6 +401,13 @@ bool TBitBtn::DialogKey(WORD key, TShiftState shift) {
         }
     }
     return TCustomControl::DialogKey(key, shift);
+}
+
+bool TBitBtn::DialogChar(char32_t key) {
+    if (!Visible() || !Enabled() || win::AccessKeyOf(Caption()) != key)
+        return false;
+    Click();
+    return true;
 }
 
 namespace {

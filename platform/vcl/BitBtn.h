@@ -68,6 +68,8 @@ public:
 
     void Click() override;
     bool DialogKey(WORD key, TShiftState shift) override;
+    // The access key of the caption presses the button.
+    bool DialogChar(char32_t key) override;
 
     // The size of the kinds' built-in pictures.
     static constexpr int KindGlyphSize = 16;

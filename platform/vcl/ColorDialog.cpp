@@ -5,6 +5,7 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Hints.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/TypeInfo.h"
 
 #include <algorithm>
@@ -59,10 +60,20 @@ constexpr int SpectrumHeight = 150;
 constexpr int LightnessLeft = PaneLeft + SpectrumWidth + 6;
 constexpr int LightnessWidth = 24;
 constexpr int LightnessBarWidth = 14;
-constexpr int PreviewTop = 182;
-constexpr int PreviewWidth = 60;
-constexpr int PreviewHeight = 42;
 constexpr int OpenWidth = LightnessLeft + LightnessWidth + Edge;
+// Below the spectrum: the preview, then two columns of labelled number fields (hue, saturation,
+// lightness; red, green, blue).
+constexpr int FieldsTop = 180;
+constexpr int FieldHeight = 20;
+constexpr int FieldPitch = 22;
+constexpr int FieldWidth = 30;
+constexpr int PreviewWidth = 44;
+constexpr int PreviewHeight = 2 * FieldPitch + FieldHeight;
+constexpr int FirstColumnLeft = PaneLeft + PreviewWidth + 6;
+constexpr int FirstLabelWidth = 50;
+constexpr int SecondColumnLeft = FirstColumnLeft + FirstLabelWidth + FieldWidth + 8;
+constexpr int SecondLabelWidth = 36;
+constexpr int LabelDrop = 3; // a label's text sits level with its field's digits
 
 constexpr int HueMax = 240;   // hue runs 0 .. 239 and wraps
 constexpr int LevelMax = 240; // saturation and lightness run 0 .. 240
@@ -220,6 +231,12 @@ public:
         FControlStyle.Exclude(csClickEvents);
     }
 
+    // The level (saturation or lightness, 0 .. 240) of a row, from the top, and back.
+    static int LevelAt(int y) {
+        return std::clamp(LevelMax - y * LevelMax / (SpectrumHeight - 1), 0, LevelMax);
+    }
+    static int RowOf(int level) { return (LevelMax - level) * (SpectrumHeight - 1) / LevelMax; }
+
 protected:
     // Chooses what lies at the pane point (x, y).
     virtual void PickAt(int x, int y) = 0;
@@ -283,13 +300,11 @@ public:
         FSaturation = saturation;
         Invalidate();
     }
+    int Hue() const { return FHue; }
+    int Saturation() const { return FSaturation; }
     static int HueAt(int x) { return std::clamp(x * HueMax / SpectrumWidth, 0, HueMax - 1); }
-    static int SaturationAt(int y) {
-        return std::clamp(LevelMax - y * LevelMax / (SpectrumHeight - 1), 0, LevelMax);
-    }
     static TPoint PointOf(int hue, int saturation) {
-        return Point(hue * SpectrumWidth / HueMax,
-                     (LevelMax - saturation) * (SpectrumHeight - 1) / LevelMax);
+        return Point(hue * SpectrumWidth / HueMax, RowOf(saturation));
     }
 
 protected:
@@ -301,7 +316,7 @@ protected:
             std::vector<std::uint32_t> bits(std::size_t(SpectrumWidth * SpectrumHeight));
             for (int y = 0; y < SpectrumHeight; ++y)
                 for (int x = 0; x < SpectrumWidth; ++x) {
-                    TColor c = HslToRgb(THsl{HueAt(x), SaturationAt(y), LevelMax / 2});
+                    TColor c = HslToRgb(THsl{HueAt(x), LevelAt(y), LevelMax / 2});
                     bits[std::size_t(y * SpectrumWidth + x)] =
                         std::uint32_t(GetRValue(COLORREF(c))) << 16 |
                         std::uint32_t(GetGValue(COLORREF(c))) << 8 |
@@ -323,7 +338,7 @@ protected:
         DrawFocus(dc);
     }
 
-    void PickAt(int x, int y) override { Choose(HueAt(x), SaturationAt(y)); }
+    void PickAt(int x, int y) override { Choose(HueAt(x), LevelAt(y)); }
     void KeyDown(WORD& key, TShiftState shift) override {
         TCustomControl::KeyDown(key, shift);
         int hue = FHue;
@@ -376,12 +391,7 @@ public:
         FHsl = hsl;
         Invalidate();
     }
-    static int LightnessAt(int y) {
-        return std::clamp(LevelMax - y * LevelMax / (SpectrumHeight - 1), 0, LevelMax);
-    }
-    static int RowOf(int lightness) {
-        return (LevelMax - lightness) * (SpectrumHeight - 1) / LevelMax;
-    }
+    int Lightness() const { return FHsl.Lightness; }
 
 protected:
     void Paint() override {
@@ -391,7 +401,7 @@ protected:
         Fill(dc, ClientRect(), clBtnFace);
         for (int y = 0; y < SpectrumHeight; ++y)
             Fill(dc, Rect(0, y, LightnessBarWidth, y + 1),
-                 HslToRgb(THsl{FHsl.Hue, FHsl.Saturation, LightnessAt(y)}));
+                 HslToRgb(THsl{FHsl.Hue, FHsl.Saturation, LevelAt(y)}));
         int row = RowOf(FHsl.Lightness);
         for (int i = 0; i < 5; ++i)
             Fill(dc,
@@ -401,7 +411,7 @@ protected:
         DrawFocus(dc);
     }
 
-    void PickAt(int, int y) override { Choose(LightnessAt(y)); }
+    void PickAt(int, int y) override { Choose(LevelAt(y)); }
     void KeyDown(WORD& key, TShiftState shift) override {
         TCustomControl::KeyDown(key, shift);
         if (key == VK_UP)
@@ -424,6 +434,111 @@ private:
     THsl FHsl;
 };
 
+// A field for a whole number typed in digits, at most three: the value counts at once, cut to
+// 0 .. Max, and the text shows the cut value once the field is left. Tab selects the text, so that
+// typing replaces it; a click puts the caret after it.
+class TNumberField : public TCustomControl {
+public:
+    TNumberField(TComponent* owner, int max) : TCustomControl(owner), FMax(max) {
+        FColor = clWindow;
+        FBrush->SetColor(FColor);
+        FTabStop = true;
+        FControlStyle.Include(csOpaque);
+        FControlStyle.Exclude(csClickEvents);
+        SetBounds(0, 0, FieldWidth, FieldHeight);
+    }
+
+    std::function<void(int value)> OnChange;
+
+    const std::string& Digits() const { return FDigits; }
+    int Value() const { return FDigits.empty() ? 0 : std::min(std::stoi(FDigits), FMax); }
+    void SetValue(int value) {
+        FDigits = std::to_string(value);
+        Invalidate();
+    }
+    bool WantsChars() const override { return true; }
+
+protected:
+    void Paint() override {
+        TCanvas* canvas = Canvas();
+        HDC dc = canvas->Handle();
+        if (!dc)
+            return;
+        TRect r = ClientRect();
+        Fill(dc, r, clWindow);
+        Frame(dc, r, clBlack);
+        canvas->SetFont(Font());
+        dc = canvas->Handle();
+        TRect text = Rect(0, 0, 0, 0);
+        DrawText(dc, FDigits.c_str(), int(FDigits.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+        OffsetRect(&text, 3, (r.bottom - text.bottom) / 2);
+        bool marked = Focused() && FSelected && !FDigits.empty();
+        if (marked)
+            Fill(dc, text, clHighlight);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, Ref(marked ? clHighlightText : clWindowText));
+        DrawText(dc, FDigits.c_str(), int(FDigits.size()), &text, DT_SINGLELINE | DT_NOCLIP);
+        if (Focused() && !marked)
+            Fill(dc, Rect(text.right, 3, text.right + 1, r.bottom - 3), clWindowText);
+    }
+
+    void KeyPress(char& key) override {
+        TCustomControl::KeyPress(key);
+        if (key >= '0' && key <= '9') {
+            if (FSelected)
+                FDigits.clear();
+            FSelected = false;
+            if (FDigits.size() < MaxDigits)
+                FDigits += key;
+            key = 0;
+            Changed();
+        } else if (key == '\b') {
+            if (FSelected)
+                FDigits.clear();
+            else if (!FDigits.empty())
+                FDigits.pop_back();
+            FSelected = false;
+            key = 0;
+            Changed();
+        }
+    }
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+        TCustomControl::MouseDown(button, shift, x, y);
+        if (button != mbLeft)
+            return;
+        if (CanFocus() && !Focused())
+            SetFocus();
+        FSelected = false;
+        Invalidate();
+    }
+
+    void DoEnter() override {
+        FSelected = true;
+        Invalidate();
+        TCustomControl::DoEnter();
+    }
+    void DoExit() override {
+        FDigits = std::to_string(Value());
+        FSelected = false;
+        Invalidate();
+        TCustomControl::DoExit();
+    }
+
+private:
+    static constexpr std::size_t MaxDigits = 3;
+
+    void Changed() {
+        Invalidate();
+        if (OnChange)
+            OnChange(Value());
+    }
+
+    int FMax;
+    std::string FDigits = "0";
+    bool FSelected = false;
+};
+
 TBitBtn* MakeButton(TWinControl* parent, const std::string& caption, int left, int top, int width) {
     auto* button = new TBitBtn(parent);
     button->SetParent(parent);
@@ -431,6 +546,35 @@ TBitBtn* MakeButton(TWinControl* parent, const std::string& caption, int left, i
     button->SetBounds(left, top, width, ButtonHeight);
     return button;
 }
+
+// A label whose access key gives the focus to the control it names.
+TLabel* MakeLabel(TWinControl* parent, const std::string& caption, int left, int top,
+                  TWinControl* focusControl) {
+    auto* label = new TLabel(parent);
+    label->SetParent(parent);
+    label->SetCaption(caption);
+    label->SetLeft(left);
+    label->SetTop(top);
+    label->SetFocusControl(focusControl);
+    return label;
+}
+
+// The number fields of the mixing pane, in their tab order.
+enum TField { fdHue, fdSaturation, fdLightness, fdRed, fdGreen, fdBlue, FieldCount };
+
+struct TFieldInfo {
+    const char* Name;
+    const char* Caption;
+    int Max;
+};
+constexpr std::array<TFieldInfo, FieldCount> Fields = {{
+    {"HueField", "Farb&ton:", HueMax - 1},
+    {"SaturationField", "&Sätt.:", LevelMax},
+    {"LightnessField", "H&ell:", LevelMax},
+    {"RedField", "&Rot:", 255},
+    {"GreenField", "Grü&n:", 255},
+    {"BlueField", "Bl&au:", 255},
+}};
 
 // The dialog's window: the swatch grids, the buttons and the mixing pane, built in code.
 class TColorForm : public TForm {
@@ -458,6 +602,8 @@ public:
         FCustom->SetLeft(Edge);
         FCustom->SetTop(CustomTop);
         FCustom->OnSelect = [this](int i) { ChooseSwatch(FCustom, FBasic, i); };
+        MakeLabel(this, "&Grundfarben:", Edge, BasicLabelTop, FBasic);
+        MakeLabel(this, "&Benutzerdefinierte Farben:", Edge, CustomLabelTop, FCustom);
 
         FDefine = MakeButton(this, "Farben &definieren >>", Edge, DefineTop, GridWidth);
         FDefine->OnClick = TNotifyEvent::Lambda([this](TObject*) { OpenMixingPane(); });
@@ -487,10 +633,36 @@ public:
             FHsl.Lightness = lightness;
             Mixed();
         };
-        FAdd =
-            MakeButton(this, "Farbe &hinzufügen", PaneLeft, DefineTop, OpenWidth - PaneLeft - Edge);
+        for (int i = 0; i < FieldCount; ++i) {
+            const TFieldInfo& info = Fields[std::size_t(i)];
+            bool first = i < fdRed;
+            int column = first ? FirstColumnLeft : SecondColumnLeft;
+            int labelWidth = first ? FirstLabelWidth : SecondLabelWidth;
+            int top = FieldsTop + (i % 3) * FieldPitch;
+            auto* field = new TNumberField(this, info.Max);
+            field->SetName(info.Name);
+            field->SetParent(this);
+            field->SetLeft(column + labelWidth);
+            field->SetTop(top);
+            field->SetVisible(false);
+            field->OnChange = [this, i](int value) { FieldChanged(TField(i), value); };
+            FFields[std::size_t(i)] = field;
+            TLabel* label = MakeLabel(this, info.Caption, column, top + LabelDrop, field);
+            label->SetVisible(false);
+            FPaneLabels.push_back(label);
+        }
+        FAdd = MakeButton(this, "Farbe &hinzufügen", PaneLeft, ButtonsTop,
+                          OpenWidth - PaneLeft - Edge);
         FAdd->SetVisible(false);
         FAdd->OnClick = TNotifyEvent::Lambda([this](TObject*) { AddCustomColor(); });
+        FBasic->SetName("BasicColors");
+        FCustom->SetName("CustomColors");
+        FDefine->SetName("DefineButton");
+        FOk->SetName("OkButton");
+        FCancel->SetName("CancelButton");
+        FSpectrum->SetName("Spectrum");
+        FLightness->SetName("LightnessBar");
+        FAdd->SetName("AddButton");
 
         // Opens on the colour it is given, with its swatch selected when it has one.
         FCurrent = ColorToRGB(color);
@@ -538,6 +710,11 @@ public:
         v.Current = FCurrent;
         v.SelectedBasic = FBasic->Selected();
         v.SelectedCustom = FCustom->Selected();
+        for (int i = 0; i < FieldCount; ++i)
+            v.Fields[std::size_t(i)] = FFields[std::size_t(i)]->Digits();
+        v.Mixed = THsl{FSpectrum->Hue(), FSpectrum->Saturation(), FLightness->Lightness()};
+        if (auto* focus = TWinControl::FromHandle(GetFocus()); focus && focus->Owner() == this)
+            v.Focused = focus->Name();
         return v;
     }
 
@@ -551,38 +728,15 @@ protected:
     }
 
     void PaintWindow(HDC dc) override {
-        HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, Ref(Font()->Color()));
-        TextLine(dc, Edge, BasicLabelTop, "&Grundfarben:");
-        TextLine(dc, Edge, CustomLabelTop, "&Benutzerdefinierte Farben:");
-        if (FPaneOpen) {
-            TRect preview = Bounds(PaneLeft, PreviewTop, PreviewWidth, PreviewHeight);
-            Frame(dc, preview, clBlack);
-            InflateRect(&preview, -1, -1);
-            Fill(dc, preview, FCurrent);
-            TEXTMETRIC tm;
-            GetTextMetrics(dc, &tm);
-            int x = PaneLeft + PreviewWidth + 8;
-            int x2 = x + 64;
-            int line = tm.tmHeight;
-            COLORREF c = Ref(FCurrent);
-            TextLine(dc, x, PreviewTop, "Rot: " + std::to_string(GetRValue(c)));
-            TextLine(dc, x, PreviewTop + line, "Grün: " + std::to_string(GetGValue(c)));
-            TextLine(dc, x, PreviewTop + 2 * line, "Blau: " + std::to_string(GetBValue(c)));
-            TextLine(dc, x2, PreviewTop, "Farbton: " + std::to_string(FHsl.Hue));
-            TextLine(dc, x2, PreviewTop + line, "Sätt.: " + std::to_string(FHsl.Saturation));
-            TextLine(dc, x2, PreviewTop + 2 * line, "Hell: " + std::to_string(FHsl.Lightness));
-        }
-        SelectObject(dc, oldFont);
+        if (!FPaneOpen)
+            return;
+        TRect preview = Bounds(PaneLeft, FieldsTop, PreviewWidth, PreviewHeight);
+        Frame(dc, preview, clBlack);
+        InflateRect(&preview, -1, -1);
+        Fill(dc, preview, FCurrent);
     }
 
 private:
-    static void TextLine(HDC dc, int x, int y, const std::string& text) {
-        TRect r = Rect(x, y, x + 400, y + 40);
-        DrawText(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_NOCLIP);
-    }
-
     void ChooseSwatch(TSwatchGrid* grid, TSwatchGrid* other, int index) {
         other->Select(-1, false);
         FCurrent = grid->ColorAt(index);
@@ -590,19 +744,46 @@ private:
         ShowMixer();
     }
 
-    void Mixed() {
+    void Mixed(int typedField = -1) {
         FCurrent = HslToRgb(FHsl);
         FBasic->Select(-1, false);
         FCustom->Select(-1, false);
-        ShowMixer();
+        ShowMixer(typedField);
     }
 
-    void ShowMixer() {
+    // A value typed into a field: the colour follows, the other fields show it. Red, green and
+    // blue give the colour; hue, saturation and lightness are kept as typed.
+    void FieldChanged(TField field, int value) {
+        if (field >= fdRed) {
+            COLORREF c = Ref(FCurrent);
+            int rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+            rgb[field - fdRed] = value;
+            FCurrent = TColor(RGB(rgb[0], rgb[1], rgb[2]));
+            FHsl = RgbToHsl(FCurrent);
+            FBasic->Select(-1, false);
+            FCustom->Select(-1, false);
+            ShowMixer(field);
+            return;
+        }
+        (field == fdHue          ? FHsl.Hue
+         : field == fdSaturation ? FHsl.Saturation
+                                 : FHsl.Lightness) = value;
+        Mixed(field);
+    }
+
+    // The mixing pane shows the current colour; a field being typed into keeps its text.
+    void ShowMixer(int typedField = -1) {
         if (!FPaneOpen)
             return;
         FSpectrum->SetValue(FHsl.Hue, FHsl.Saturation);
         FLightness->SetValue(FHsl);
-        InvalidateRect(Bounds(PaneLeft, PreviewTop, OpenWidth - PaneLeft, PreviewHeight), true);
+        COLORREF c = Ref(FCurrent);
+        const int values[FieldCount] = {FHsl.Hue,     FHsl.Saturation, FHsl.Lightness,
+                                        GetRValue(c), GetGValue(c),    GetBValue(c)};
+        for (int i = 0; i < FieldCount; ++i)
+            if (i != typedField)
+                FFields[std::size_t(i)]->SetValue(values[i]);
+        InvalidateRect(Bounds(PaneLeft, FieldsTop, PreviewWidth, PreviewHeight), true);
     }
 
     void OpenMixingPane() {
@@ -616,6 +797,10 @@ private:
             SetLeft(std::max(0, right - Width()));
         FSpectrum->Show();
         FLightness->Show();
+        for (TNumberField* field : FFields)
+            field->Show();
+        for (TLabel* label : FPaneLabels)
+            label->Show();
         FAdd->Show();
         FDefine->SetEnabled(false);
         ShowMixer();
@@ -641,6 +826,8 @@ private:
     TBitBtn* FAdd = nullptr;
     TSpectrum* FSpectrum = nullptr;
     TLightnessBar* FLightness = nullptr;
+    std::array<TNumberField*, FieldCount> FFields{};
+    std::vector<TLabel*> FPaneLabels;
     TColor FCurrent = clBlack;
     THsl FHsl;
     bool FPaneOpen = false;

@@ -3,6 +3,10 @@
 // 16 colours of the user's own and, behind "Farben definieren >>", a pane to mix colours (a
 // hue and saturation spectrum and a lightness bar) and add them to the user's colours.
 //
+// Tab and Shift+Tab move the focus through its controls, and each labelled control has an access
+// key (Alt+D opens the mixing pane); the pane's fields take hue (0 to 239), saturation and
+// lightness (0 to 240), red, green and blue (0 to 255) as typed digits.
+//
 // It opens on Color: the matching swatch is selected. OK (or Enter) stores the chosen colour as
 // an RGB value in Color and returns true; Abbrechen, Escape or closing returns false and leaves
 // Color and the user's colours as they were.
@@ -12,6 +16,16 @@
 
 #include <array>
 #include <optional>
+#include <string>
+
+// Hue (0 to 239), saturation and lightness (0 to 240) of an RGB colour value, and back.
+struct THsl {
+    int Hue = 0;
+    int Saturation = 0;
+    int Lightness = 0;
+};
+THsl RgbToHsl(TColor rgb);
+TColor HslToRgb(const THsl& hsl);
 
 class TColorDialog : public TComponent {
 public:
@@ -46,6 +60,14 @@ public:
         TColor Current = clBlack; // the colour OK would choose now
         int SelectedBasic = -1;   // -1: none
         int SelectedCustom = -1;
+        // The texts of the number fields: hue, saturation, lightness, red, green, blue.
+        std::array<std::string, 6> Fields{};
+        THsl Mixed; // what the spectrum and the lightness bar mark
+        // The control with the keyboard: "BasicColors", "CustomColors", "DefineButton",
+        // "OkButton", "CancelButton", "Spectrum", "LightnessBar", "HueField",
+        // "SaturationField", "LightnessField", "RedField", "GreenField", "BlueField",
+        // "AddButton"; empty for none.
+        std::string Focused;
     };
     // The innermost colour dialog being shown, if any.
     static std::optional<TOpenDialog> OpenDialog();
@@ -54,12 +76,3 @@ private:
     TColor FColor = clBlack;
     std::array<TColor, CustomColorCount> FCustomColors;
 };
-
-// Hue (0 to 239), saturation and lightness (0 to 240) of an RGB colour value, and back.
-struct THsl {
-    int Hue = 0;
-    int Saturation = 0;
-    int Lightness = 0;
-};
-THsl RgbToHsl(TColor rgb);
-TColor HslToRgb(const THsl& hsl);

@@ -197,6 +197,10 @@ void TControl::Click() {
         OnClick(this);
 }
 
+bool TControl::DialogChar(char32_t) {
+    return false;
+}
+
 void TControl::DblClick() {
     if (OnDblClick.Assigned())
         OnDblClick(this);

@@ -124,6 +124,9 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // Handed by a form to its controls for an access key (lower-cased, as win::AccessKeyOf gives
+    // it); true when the control took it. The base takes none.
+    virtual bool DialogChar(char32_t key);
 
     // Messages the parent hands on: WM_PAINT with the paint context in WParam, for controls
     // without a window of their own.

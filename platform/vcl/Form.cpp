@@ -380,6 +380,13 @@ void TForm::WndProc(TMessage& message) {
     TWinControl::WndProc(message);
 }
 
+bool TForm::DialogKey(WORD key, TShiftState shift) {
+    if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+        SelectNext(TWinControl::FromHandle(GetFocus()), !shift.Contains(ssShift)))
+        return true;
+    return TWinControl::DialogKey(key, shift);
+}
+
 void TForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
     TWinControl::GetChildren(proc, root);
     if (root != this)

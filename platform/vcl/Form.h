@@ -88,6 +88,8 @@ public:
     TCloseEvent OnClose;
 
     void WndProc(TMessage& message) override;
+    // Tab and Shift+Tab move the focus through the tab list; other keys go to the controls.
+    bool DialogKey(WORD key, TShiftState shift) override;
     // For form files: as the root, first the controls it holds, then the components it owns
     // that lie on no control (timers, menus); else as any windowed control.
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;

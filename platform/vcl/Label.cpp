@@ -2,6 +2,8 @@
 
 #include "platform/raster/Font.h"
 #include "platform/vcl/TypeInfo.h"
+#include "platform/vcl/WinControl.h"
+#include "platform/win/AccessKeys.h"
 
 namespace {
 
@@ -45,6 +47,30 @@ void TCustomLabel::SetShowAccelChar(bool show) {
     FShowAccelChar = show;
     Invalidate();
     AdjustBounds();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* control) {
+    if (control == FFocusControl)
+        return;
+    if (FFocusControl)
+        FFocusControl->RemoveFreeNotification(this);
+    FFocusControl = control;
+    if (control)
+        control->FreeNotification(this);
+}
+
+bool TCustomLabel::DialogChar(char32_t key) {
+    if (!FShowAccelChar || !FFocusControl || !FFocusControl->CanFocus() ||
+        win::AccessKeyOf(Caption()) != key)
+        return false;
+    FFocusControl->SetFocus();
+    return true;
+}
+
+void TCustomLabel::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == FFocusControl)
+        FFocusControl = nullptr;
 }
 
 void TCustomLabel::SetTransparent(bool transparent) {

@@ -29,6 +29,10 @@ public:
     void SetWordWrap(bool wordWrap);
     TTextLayout Layout() const { return FLayout; }
     void SetLayout(TTextLayout layout);
+    // The control that the label's access key gives the focus to; a control that goes clears it.
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* control);
+    bool DialogChar(char32_t key) override;
 
     void Loaded() override;
 
@@ -45,8 +49,10 @@ protected:
 
     void TextChanged() override;
     void FontChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    TWinControl* FFocusControl = nullptr;
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;
     bool FShowAccelChar = true;

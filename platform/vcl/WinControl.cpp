@@ -5,8 +5,11 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/TypeInfo.h"
 
+#include "platform/win/AccessKeys.h"
+
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 void (*HandleDispatchException)(TObject* sender) = nullptr;
 
@@ -559,6 +562,50 @@ bool TWinControl::DialogKey(WORD key, TShiftState shift) {
     return false;
 }
 
+bool TWinControl::DialogChar(char32_t key) {
+    std::vector<TControl*> controls = FControls;
+    for (TControl* c : controls)
+        if (c->Visible() && c->Enabled() && c->DialogChar(key))
+            return true;
+    return false;
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const {
+    std::vector<TWinControl*> children;
+    for (TControl* c : FControls)
+        if (auto* win = dynamic_cast<TWinControl*>(c))
+            children.push_back(win);
+    std::stable_sort(children.begin(), children.end(), [](TWinControl* a, TWinControl* b) {
+        auto rank = [](TWinControl* w) {
+            return w->FTabOrder < 0 ? std::numeric_limits<int>::max() : w->FTabOrder;
+        };
+        return rank(a) < rank(b);
+    });
+    std::vector<TWinControl*> out;
+    for (TWinControl* c : children) {
+        if (c->FTabStop && c->CanFocus())
+            out.push_back(c);
+        std::vector<TWinControl*> inner = c->TabList();
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
+bool TWinControl::SelectNext(TWinControl* current, bool forward) {
+    std::vector<TWinControl*> list = TabList();
+    if (list.empty())
+        return false;
+    auto it = std::find(list.begin(), list.end(), current);
+    std::size_t n = list.size();
+    std::size_t next;
+    if (it == list.end())
+        next = forward ? 0 : n - 1;
+    else
+        next = (std::size_t(it - list.begin()) + (forward ? 1 : n - 1)) % n;
+    list[next]->SetFocus();
+    return true;
+}
+
 void TWinControl::WndProc(TMessage& message) {
     switch (message.Msg) {
     case WM_PAINT:
@@ -590,6 +637,7 @@ void TWinControl::WndProc(TMessage& message) {
             return;
         break;
     case WM_CHAR: {
+        char32_t typed = char32_t(message.WParam);
         char c = char(message.WParam);
         TWinControl* form = TopLevel();
         if (form != this && form->PreviewKeys())
@@ -598,9 +646,18 @@ void TWinControl::WndProc(TMessage& message) {
             KeyPress(c);
         if (c == 0)
             return;
+        // A letter that the focused control does not type is an access key, as with Alt.
+        if (!WantsChars() && typed > U' ' && form->DialogChar(win::LowerKey(typed)))
+            return;
         message.WParam = WPARAM(static_cast<unsigned char>(c));
         break;
     }
+    case WM_SYSCHAR:
+        if (TopLevel()->DialogChar(win::LowerKey(char32_t(message.WParam)))) {
+            message.Result = 0;
+            return;
+        }
+        break;
     case WM_CONTEXTMENU:
         if (OpenContextMenu(message))
             return;

@@ -72,6 +72,19 @@ public:
     virtual bool DialogKey(WORD key, TShiftState shift);
     // True for a form whose key preview is on: it sees its controls' keys first.
     virtual bool PreviewKeys() const { return false; }
+    // True for a control that takes typed characters itself (a text field): while it has the
+    // focus, an access key needs Alt.
+    virtual bool WantsChars() const { return false; }
+    // Offers the access key to the visible, enabled child controls in turn.
+    bool DialogChar(char32_t key) override;
+
+    // The controls that Tab walks through, in order: windowed tab stops that can take the
+    // focus, by TabOrder (those without one after the others, in the order they came to their
+    // parent), each followed by those it holds.
+    std::vector<TWinControl*> TabList() const;
+    // Moves the focus to the next (or previous) control of the tab list after current, round
+    // the end; false when the list is empty.
+    bool SelectNext(TWinControl* current, bool forward);
 
     void ParentColorChanged() override;
     void ParentFontChanged() override;

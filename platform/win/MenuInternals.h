@@ -1,6 +1,7 @@
 #pragma once
 // Between the menu objects, the pop-up menu tracker and the message box: shared inside the
 // window layer only.
+#include "platform/win/AccessKeys.h"
 #include "platform/win/Windows.h"
 
 #include <string>
@@ -35,11 +36,6 @@ struct MenuLabel {
     std::string Right;
 };
 MenuLabel SplitMenuText(const std::string& text);
-// The access key of a label ("&Ende" -> 'e'), lower-cased, or 0 when it has none. "&&" is a
-// literal ampersand.
-char32_t AccessKeyOf(const std::string& text);
-// Simple lower-casing for access keys: ASCII and Latin-1 letters.
-char32_t LowerKey(char32_t c);
 
 // Runs its action when the scope is left, also by an exception that a window procedure let
 // escape through a modal loop, so the loop's state never outlives it.

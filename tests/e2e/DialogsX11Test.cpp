@@ -85,6 +85,40 @@ TEST(DialogsX11, AColourChosenInTheDialogColoursTheWindowAndIsSaved) {
     EXPECT_FALSE(run.Ended()) << run.Outcome();
 }
 
+// The same from the keyboard alone: the menu by Shift+F10, "Farbe" by its letter, the mixing
+// pane by Alt+D, green typed into its field, Enter.
+TEST(DialogsX11, AColourTypedFromTheKeyboardIsChosen) {
+    TestServer server(24, true);
+    REQUIRE_SERVER(server);
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.ErrorOutput();
+    auto focused = [&](Window w) {
+        return WaitFor([&] {
+            Window focus = None;
+            int revert = 0;
+            XGetInputFocus(server.Peer(), &focus, &revert);
+            return focus == w;
+        });
+    };
+    e2e::Click(server, At(server, main, e2e::ClientLeft + 6, e2e::ClientTop + 55), 1);
+    ASSERT_TRUE(focused(main)) << "our window did not get the keyboard";
+    auto before = e2e::PopupWindows(server);
+    e2e::Key(server, "shift+F10");
+    ASSERT_NE(e2e::WaitForNewPopup(server, before), None) << "Shift+F10 opened no menu";
+    e2e::Key(server, "f");
+    Window dialog = None;
+    ASSERT_TRUE(server.WaitForWindow("Farbe", dialog)) << "no colour dialog appeared";
+    ASSERT_TRUE(focused(dialog)) << "the dialog did not get the keyboard";
+    for (const char* key : {"alt+d", "alt+n", "2", "5", "5", "Tab", "Return"})
+        e2e::Key(server, key);
+    ASSERT_TRUE(WaitFor([&] { return !server.Viewable(dialog); })) << "the dialog stayed open";
+    std::string saved;
+    ASSERT_TRUE(WaitFor([&] { return !(saved = ReadAll(run.SettingsPath())).empty(); }));
+    EXPECT_EQ(saved, "65280\r\n") << "not green";
+    EXPECT_FALSE(run.Ended()) << run.Outcome();
+}
+
 TEST(DialogsX11, TheReportScrollsThroughTheWindowAndTheGaugesComeBack) {
     TestServer server(24, true);
     REQUIRE_SERVER(server);

@@ -139,6 +139,7 @@ TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
         {"KP_Enter", 13, "\r", 0, 0},
         {"space", 32, " ", 0, 0},
         {"Tab", 9, "\t", 0, 0},
+        {"shift+Tab", 9, "\t", S, 0},
         {"BackSpace", 8, "\b", 0, 0},
         {"Delete", 46, "", 0, 0},
         {"Left", 37, "", 0, 0},
