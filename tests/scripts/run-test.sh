@@ -15,7 +15,7 @@ for tool in apt-get sudo dpkg-query cmake make c++ g++ cc gcc; do
 done
 
 cd "$work/caller"
-env -u DISPLAY PATH="$work/bin:/usr/bin:/bin" bash "$source/scripts/run.sh" \
+env -u DISPLAY PATH="$work/bin:/usr/bin:/bin" timeout 20 bash "$source/scripts/run.sh" \
     >"$work/stdout" 2>"$work/stderr"
 code=$?
 
@@ -32,9 +32,9 @@ grep -q "scripts/demo.sh shots/" "$work/stderr" || fail "no word of scripts/demo
 [ ! -e "$work/calls" ] || fail "it went on to install or build: $(cat "$work/calls")"
 [ -z "$(ls -A "$work/caller")" ] || fail "it left files where it was started: $(ls -A "$work/caller")"
 
-
-# With a display (where no server runs: the program is never built here, so it cannot start).
-env DISPLAY=:999 PATH="$work/bin:/usr/bin:/bin" bash "$source/scripts/run.sh" \
+# With a display where no server runs: the stand-in cmake builds nothing, and a program built
+# earlier in build-release/ ends at once for want of a server (the time limit holds either way).
+env DISPLAY=:999 PATH="$work/bin:/usr/bin:/bin" timeout 20 bash "$source/scripts/run.sh" \
     >/dev/null 2>&1
 installed=$(grep 'apt-get install' "$work/calls" 2>/dev/null)
 case " $installed " in
