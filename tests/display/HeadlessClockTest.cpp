@@ -99,6 +99,25 @@ TEST(HeadlessClock, IdleHandlerDrivesTimeAndInput) {
     EXPECT_EQ(screen.Now(), 300); // the time given passed before the script went on
 }
 
+// Timers at 2000 and 4000 fire on the way through 5000 ms given; the script goes on at 5000, so
+// that what it does next happens exactly the time it gave later.
+TEST(HeadlessClock, TheScriptGoesOnAtTheHorizonWhateverFiredOnTheWay) {
+    HeadlessBackend screen(640, 480);
+    std::vector<Millis> calledAt;
+    screen.SetIdleHandler([&](HeadlessBackend& s) {
+        calledAt.push_back(s.Now());
+        if (calledAt.size() > 1)
+            return false;
+        s.Advance(5000);
+        return true;
+    });
+    EXPECT_TRUE(screen.Wait(2000).empty());
+    EXPECT_TRUE(screen.Wait(4000).empty());
+    EXPECT_EQ(screen.Now(), 4000);
+    EXPECT_THROW(screen.Wait(6000), HeadlessStall);
+    EXPECT_EQ(calledAt, (std::vector<Millis>{0, 5000}));
+}
+
 TEST(HeadlessClock, IdleHandlerThatNeverActsStallsAfterBoundedCalls) {
     HeadlessBackend screen(640, 480);
     int calls = 0;
