@@ -287,36 +287,41 @@ public:
 
     std::vector<InputEvent> Wait(std::optional<Millis> deadline) override {
         std::vector<InputEvent> out;
-        // A look without waiting asks the connection at most once a millisecond: the messages of
-        // one timer tick look some ten times, and each look costs two reads from the socket
-        // (XFlush reads as well). Input cannot be missed by it: a real wait drains, and so sends
-        // what is buffered and reads what came, before it sleeps.
-        if (deadline && *deadline <= Now() && !Lost() && !FIconsPending &&
-            std::chrono::steady_clock::now() - FLastRead < std::chrono::milliseconds(1) &&
-            XEventsQueued(Dpy(), QueuedAlready) == 0)
+        // What xcb already holds comes first, without a look at the socket.
+        Drain(out, false);
+        SetPendingIcons();
+        if (!out.empty())
             return out;
-        for (bool ask = true;;) {
-            if (ask) {
-                Drain(out); // sends what is buffered, a frame among it
-                SetPendingIcons();
-                if (!out.empty())
-                    return out;
-            }
+        for (;;) {
             int timeout = -1;
             if (deadline) {
                 Millis left = *deadline - Now();
-                if (left <= 0)
-                    return out;
-                timeout = int(std::min<Millis>(left, 1 << 30));
+                timeout = int(std::clamp<Millis>(left, 0, 1 << 30));
             }
+            // A look without waiting: the connection found silent within the last millisecond is
+            // not asked again (the messages of one tick look some ten times). Input cannot be
+            // missed by it: the next real wait sleeps on the socket.
+            if (timeout == 0 && FSilent &&
+                std::chrono::steady_clock::now() - FSilentSince < std::chrono::milliseconds(1))
+                return out;
+            // Everything the tick drew goes out at once, before the sleep.
+            FConnection->Flush();
             SetAutoRepeatOnce();
             auto result = FConnection->WaitReadable(timeout);
             if (result == X11Connection::WaitResult::Woken)
                 return out; // the caller has posted work of its own
-            // A wait that timed out has found the connection silent: as good as a read just now.
-            ask = result != X11Connection::WaitResult::TimedOut;
-            if (!ask)
-                FLastRead = std::chrono::steady_clock::now();
+            if (result == X11Connection::WaitResult::TimedOut) {
+                // Nothing came: as good as a read just now, and no read was needed for it.
+                FSilent = true;
+                FSilentSince = std::chrono::steady_clock::now();
+                return out;
+            }
+            FSilent = false;
+            Drain(out, true);
+            SetPendingIcons();
+            if (!out.empty())
+                return out;
+            // A reply, an error or part of an event: wait on.
         }
     }
 
@@ -338,6 +343,7 @@ private:
         if (!FIconsPending)
             return;
         FIconsPending = false;
+        FConnection->Flush(); // the frame first
         bool any = false;
         for (X11Surface& s : FSurfaces) {
             if (!s.PendingIcon || Lost())
@@ -347,7 +353,7 @@ private:
             any = true;
         }
         if (any)
-            XFlush(Dpy());
+            FConnection->Flush();
     }
 
     Display* Dpy() const { return FConnection->Dpy(); }
@@ -517,15 +523,11 @@ private:
         XRestackWindows(Dpy(), order.data(), int(order.size()));
     }
 
-    void Drain(std::vector<InputEvent>& out) {
-        if (Lost()) {
-            ReportLost(out);
-            return;
-        }
-        FLastRead = std::chrono::steady_clock::now();
-        while (XPending(Dpy()) > 0 && !Lost()) {
-            XEvent e;
-            XNextEvent(Dpy(), &e);
+    // Handles the events xcb holds; `read`: the socket has something, read it once first.
+    void Drain(std::vector<InputEvent>& out, bool read) {
+        XEvent e;
+        while (!Lost() && FConnection->NextEvent(e, read)) {
+            read = false;
             Handle(e, out);
         }
         if (Lost())
@@ -741,7 +743,9 @@ private:
     std::unique_ptr<X11Connection> FConnection;
     X11Presenter FPresenter;
     std::chrono::steady_clock::time_point FStart;
-    std::chrono::steady_clock::time_point FLastRead; // when Drain last asked the connection
+    // The connection was found with nothing to read (a wait that timed out), and when.
+    bool FSilent = false;
+    std::chrono::steady_clock::time_point FSilentSince;
     std::vector<X11Surface> FSurfaces;
     SurfaceId FLastId = 0;
     SurfaceId FActive = 0;

@@ -193,6 +193,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
         return nullptr;
     }
     XSetIOErrorExitHandler(c->FDisplay, &X11Connection::OnIoErrorExit, c.get());
+    // Events are taken from xcb (NextEvent): Xlib's own queue would read the socket at every
+    // look, also when xcb already holds what came.
+    XSetEventQueueOwner(c->FDisplay, XCBOwnsEventQueue);
     c->FScreen = DefaultScreen(c->FDisplay);
     c->FRoot = RootWindow(c->FDisplay, c->FScreen);
     if (!c->ChooseVisual(error))
@@ -477,6 +480,58 @@ raster::Point X11Connection::PointerPosition() const {
     unsigned mask = 0;
     XQueryPointer(FDisplay, FRoot, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
     return {rootX, rootY};
+}
+
+bool X11Connection::NextEvent(XEvent& out, bool mayRead) {
+    while (!FLost) {
+        xcb_generic_event_t* e =
+            mayRead ? xcb_poll_for_event(FXcb) : xcb_poll_for_queued_event(FXcb);
+        mayRead = false; // one read at most: what it brought is queued
+        if (!e) {
+            if (xcb_connection_has_error(FXcb)) {
+                // As Xlib itself would: reports, marks the connection lost, unlocks.
+                LockDisplay(FDisplay);
+                _XIOError(FDisplay);
+            }
+            return false;
+        }
+        const int type = e->response_type & 0x7F;
+        bool made = false;
+        if (type == 0) {
+            ReportXcbError(FDisplay, *reinterpret_cast<xcb_generic_error_t*>(e));
+        } else if (type != GenericEvent) {
+            // The event's request sequence as Xlib counts it: the latest one sent with these
+            // low 32 bits.
+            const std::uint64_t sent = X_DPY_GET_REQUEST(FDisplay);
+            std::uint64_t serial = (sent & ~std::uint64_t(0xFFFFFFFF)) | e->full_sequence;
+            if (serial > sent && serial > 0xFFFFFFFF)
+                serial -= std::uint64_t(1) << 32;
+            // Xlib's converter for the type: the core's, or an extension's (XKB keeps its keymap
+            // current in its own, RandR's is ours). It widens the event's 16-bit sequence from
+            // the last one read, which is this event's while it converts; replies read later
+            // stay the last ones read afterwards.
+            LockDisplay(FDisplay);
+            const std::uint64_t lastRead = X_DPY_GET_LAST_REQUEST_READ(FDisplay);
+            X_DPY_SET_LAST_REQUEST_READ(FDisplay, serial);
+            made = FDisplay->event_vec[type](FDisplay, &out, reinterpret_cast<xEvent*>(e));
+            const std::uint64_t latest = lastRead > serial ? lastRead : serial; // Xlib defines max
+            X_DPY_SET_LAST_REQUEST_READ(FDisplay, latest);
+            UnlockDisplay(FDisplay);
+            out.xany.serial = static_cast<unsigned long>(serial);
+        }
+        std::free(e);
+        if (made)
+            return true;
+    }
+    return false;
+}
+
+void X11Connection::Flush() {
+    // Through Xlib, which takes the socket back from xcb (xcb writes what it holds, in one write)
+    // and sends its own requests; with xcb owning the events it reads nothing. Xlib keeps the
+    // socket while we sleep, so that a connection lost meanwhile leaves it in order.
+    if (!FLost)
+        XFlush(FDisplay);
 }
 
 X11Connection::WaitResult X11Connection::WaitReadable(int timeoutMs) {

@@ -71,6 +71,14 @@ public:
     void NoteRootEvent(XEvent& event);
     raster::Point PointerPosition() const;
 
+    // The next event, as Xlib would have made it. xcb owns the event queue, so that what it has
+    // already read (along with a reply, or in an earlier read) is taken without a look at the
+    // socket; `mayRead`: read the socket once if nothing is queued. Protocol errors among the
+    // events are reported on the way; false when none is left (or the connection is lost).
+    bool NextEvent(XEvent& out, bool mayRead);
+    // Sends what Xlib and xcb hold, with one write; reads nothing.
+    void Flush();
+
     enum class WaitResult { Woken, Readable, TimedOut };
     // Blocks until the connection has input, Wake() was called (Woken, through the self-pipe),
     // or `timeoutMs` passed (negative: no timeout).

@@ -141,8 +141,12 @@ void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSi
 void X11Presenter::Repaint(Window window, Pixmap backing, raster::Rect area) {
     if (area.IsEmpty())
         return;
-    XCopyArea(FConnection.Dpy(), backing, window, FGc, area.Left, area.Top, unsigned(area.Width()),
-              unsigned(area.Height()), area.Left, area.Top);
+    // Through xcb, as the shared-memory image before it: both wait in xcb's buffer for the one
+    // write before the next sleep. Xlib would take the socket back, and xcb write, in between.
+    XFlushGC(FConnection.Dpy(), FGc);
+    xcb_copy_area(FConnection.Xcb(), backing, window, XGContextFromGC(FGc), std::int16_t(area.Left),
+                  std::int16_t(area.Top), std::int16_t(area.Left), std::int16_t(area.Top),
+                  std::uint16_t(area.Width()), std::uint16_t(area.Height()));
 }
 
 } // namespace display

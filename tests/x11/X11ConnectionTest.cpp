@@ -99,9 +99,11 @@ TEST(X11Connection, ProtocolErrorsAreReported) {
     raster::Surface pixels(50, 40, 0xFFFFFF);
     f.Backend->Present(id, pixels, pixels.Bounds());
     f.Backend->PointerPosition(); // the error comes back before this reply
+    // Taken with the events, which the reply's wait has read along.
+    auto events = f.Backend->Wait(f.Backend->Now());
     std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("X error"), std::string::npos) << output;
-    EXPECT_EQ(CountLost(f.Backend->Wait(f.Backend->Now())), 0);
+    EXPECT_EQ(CountLost(events), 0);
 }
 
 // A manager that has gone leaves its check property on the root and a window that no longer

@@ -188,6 +188,40 @@ TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
     }
 }
 
+// The wait sleeps on the connection: a key pressed while it sleeps ends it at once, long before
+// its deadline, though nothing was read between the waits.
+TEST(X11Input, AKeyPressedDuringTheSleepEndsTheWaitAtOnce) {
+    Fixture f;
+    REQUIRE_TOOLS(f);
+    auto id =
+        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "sleep");
+    // A wait that times out finds the connection silent; the next one does not read first.
+    f.Backend->Wait(f.Backend->Now() + 50);
+    pid_t tool = x11test::Spawn({"xdotool", "sleep", "0.5", "key", "a"});
+    const display::Millis start = f.Backend->Now();
+    const display::Millis deadline = start + 20000;
+    bool pressed = false;
+    while (!pressed && f.Backend->Now() < deadline)
+        for (const InputEvent& e : f.Backend->Wait(deadline))
+            pressed = pressed ||
+                      (e.EventType == InputEvent::Type::KeyDown && e.Key == 'A' && e.Surface == id);
+    x11test::Reap(tool);
+    EXPECT_TRUE(pressed);
+    EXPECT_LT(f.Backend->Now() - start, 10000) << "the key waited for the deadline";
+
+    // A key that a reply's wait has read along lies in the connection's buffer, not in the
+    // socket: the next wait takes it without sleeping.
+    f.Backend->Wait(f.Backend->Now() + 50);
+    x11test::Reap(x11test::Spawn({"xdotool", "key", "b"}));
+    f.Backend->PointerPosition(); // a round trip, after the key's events
+    const display::Millis again = f.Backend->Now();
+    pressed = false;
+    for (const InputEvent& e : f.Backend->Wait(again + 20000))
+        pressed = pressed || (e.EventType == InputEvent::Type::KeyDown && e.Key == 'B');
+    EXPECT_TRUE(pressed);
+    EXPECT_LT(f.Backend->Now() - again, 10000) << "the buffered key waited for the deadline";
+}
+
 // A held key repeats as presses, then one release: the server's repeat makes release and press
 // pairs unless the backend asked for detectable repeat (which it does at its first wait).
 TEST(X11Input, AHeldKeyRepeatsAsPressesOnly) {
