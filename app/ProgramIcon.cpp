@@ -39,15 +39,28 @@ raster::Surface ReadIconPixels(const unsigned char* data, std::size_t size) {
     return icon;
 }
 
-bool WriteIconPixels(const raster::Surface& icon, const std::string& path) {
-    if (icon.IsEmpty())
-        return false;
+std::vector<raster::Surface> ReadIconSizes(const unsigned char* data) {
+    std::vector<raster::Surface> sizes;
+    for (std::size_t bytes; (bytes = IconPixelsSize(data)) != 0; data += bytes)
+        sizes.push_back(ReadIconPixels(data, bytes));
+    return sizes;
+}
+
+bool WriteIconPixels(const std::vector<raster::Surface>& sizes, const std::string& path) {
     std::vector<unsigned char> bytes;
-    AppendLittle(bytes, std::uint32_t(icon.Width()), 4);
-    AppendLittle(bytes, std::uint32_t(icon.Height()), 4);
-    for (int y = 0; y < icon.Height(); ++y)
-        for (int x = 0; x < icon.Width(); ++x)
-            AppendLittle(bytes, icon.Row(y)[x], 4);
+    for (const raster::Surface& icon : sizes) {
+        if (icon.IsEmpty())
+            return false;
+        AppendLittle(bytes, std::uint32_t(icon.Width()), 4);
+        AppendLittle(bytes, std::uint32_t(icon.Height()), 4);
+        for (int y = 0; y < icon.Height(); ++y)
+            for (int x = 0; x < icon.Width(); ++x)
+                AppendLittle(bytes, icon.Row(y)[x], 4);
+    }
+    if (bytes.empty())
+        return false;
+    AppendLittle(bytes, 0, 4);
+    AppendLittle(bytes, 0, 4);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;

@@ -3,17 +3,21 @@
 // vantrel-make-icon, with the platform's own icon code) and embedded as raw pixels: decoding and
 // scaling the picture at every start was a fifth of the start-up's work.
 //
-// The format: width and height as little-endian 32-bit numbers, then width x height pixels as
-// little-endian 32-bit 0x00RRGGBB, top row first.
+// The format: the icon's sizes one after the other, each its width and height as little-endian
+// 32-bit numbers, then width x height pixels as little-endian 32-bit 0x00RRGGBB, top row first;
+// after the last, a width and height of 0.
 #include "platform/raster/Surface.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
-// The size in bytes of the icon that starts at `data` (at least 8 bytes), from its header; 0 when
-// the header is not an icon's.
+// The size in bytes of the one size that starts at `data` (at least 8 bytes), from its header; 0
+// when the header is not an icon's (the end of the sizes among them).
 std::size_t IconPixelsSize(const unsigned char* data);
-// The icon in `data`; an empty surface when the bytes are not such an icon.
+// The one size in `data`; an empty surface when the bytes are not such an icon.
 raster::Surface ReadIconPixels(const unsigned char* data, std::size_t size);
-// Writes `icon` to `path` in that format; false when it cannot be written.
-bool WriteIconPixels(const raster::Surface& icon, const std::string& path);
+// Every size from `data` up to the closing header (at least 8 bytes are there).
+std::vector<raster::Surface> ReadIconSizes(const unsigned char* data);
+// Writes `sizes` to `path` in that format; false when it cannot be written.
+bool WriteIconPixels(const std::vector<raster::Surface>& sizes, const std::string& path);

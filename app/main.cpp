@@ -17,12 +17,13 @@ extern const char ProgramFaces[];
 
 namespace {
 
-// The window manager's icon for the program, made from the info window's picture at build time.
+// The window manager's icon for the program, made from the info window's picture at build time
+// at 16, 32, 48 and 64 pixels, and at 96 and 128 for high-DPI screens.
 void SetProgramIcon() {
     const auto* pixels = reinterpret_cast<const unsigned char*>(ProgramIconPixels);
-    raster::Surface icon = ReadIconPixels(pixels, IconPixelsSize(pixels));
-    if (!icon.IsEmpty())
-        win::SetApplicationIcon(icon);
+    std::vector<raster::Surface> sizes = ReadIconSizes(pixels);
+    if (!sizes.empty())
+        win::SetApplicationIcon(sizes);
 }
 
 } // namespace

@@ -45,16 +45,19 @@ fi
 
 # A PNG's width and height: big-endian words at bytes 16 and 20, after the signature and the
 # header chunk's length and type.
-for size in 48 64; do
-    png=$prefix/share/icons/hicolor/${size}x${size}/apps/vantrel.png
+# Each size, and its double for screens at twice the scale.
+for icon in 16x16:16 32x32:32 48x48:48 64x64:64 16x16@2:32 32x32@2:64 48x48@2:96 64x64@2:128; do
+    dir=${icon%%:*}
+    size=${icon##*:}
+    png=$prefix/share/icons/hicolor/$dir/apps/vantrel.png
     if [ ! -f "$png" ]; then
-        fail "share/icons/hicolor/${size}x${size}/apps/vantrel.png is missing"
+        fail "share/icons/hicolor/$dir/apps/vantrel.png is missing"
         continue
     fi
     signature=$(od -An -tx1 -N8 "$png" | tr -d ' \n')
-    [ "$signature" = 89504e470d0a1a0a ] || fail "the ${size}x${size} icon is no PNG"
+    [ "$signature" = 89504e470d0a1a0a ] || fail "the $dir icon is no PNG"
     header=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
-    [ "$header" = "0 0 0 $size 0 0 0 $size" ] || fail "the ${size}x${size} icon measures $header"
+    [ "$header" = "0 0 0 $size 0 0 0 $size" ] || fail "the $dir icon measures $header"
 done
 
 # The manifest names exactly the files installed, and removing what it names uninstalls them.
@@ -68,4 +71,4 @@ left=$(find "$prefix" -type f)
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "installed and uninstalled: bin/vantrel, the desktop entry, the 48x48 and 64x64 icons"
+echo "installed and uninstalled: bin/vantrel, the desktop entry, the icons in four sizes and their doubles"

@@ -31,6 +31,14 @@ struct SurfaceParams {
     std::string IconTitle; // the application title (task entry, icon name)
 };
 
+// One size of a window's icon. `Double`, where there is one, is the same picture made at twice
+// the size, for a screen that shows the platform at scale 2 or more; without it the pixels are
+// replicated.
+struct IconImage {
+    raster::Surface Pixels;
+    raster::Surface Double;
+};
+
 enum class Button { Left = 1, Middle = 2, Right = 3 };
 
 // Modifier bits of input events.
@@ -96,7 +104,8 @@ public:
     // Let the window manager move the surface with the pointer (caption drag), if it can;
     // returns false when the caller must move the window itself.
     virtual bool BeginSystemMove(SurfaceId id, raster::Point screen) = 0;
-    virtual void SetIcon(SurfaceId id, const raster::Surface& icon) = 0;
+    // The window's icon at one or more sizes; an empty list takes it away.
+    virtual void SetIcon(SurfaceId id, const std::vector<IconImage>& icon) = 0;
 
     virtual raster::Rect ScreenRect() const = 0; // the primary monitor
     virtual raster::Rect WorkArea() const = 0;   // the primary monitor less panels

@@ -265,9 +265,20 @@ void HeadlessBackend::ResetPresentCounters() {
         s.Presents = 0;
 }
 
-void HeadlessBackend::SetIcon(SurfaceId id, const raster::Surface& icon) {
-    if (SurfaceState* s = Lookup(id))
-        s->Icon = icon;
+void HeadlessBackend::SetIcon(SurfaceId id, const std::vector<IconImage>& icon) {
+    SurfaceState* s = Lookup(id);
+    if (!s)
+        return;
+    s->Icon.clear();
+    for (const IconImage& image : icon)
+        if (!image.Pixels.IsEmpty())
+            s->Icon.push_back(image.Pixels);
+}
+
+void HeadlessBackend::Wake() {
+    InputEvent e;
+    e.EventType = InputEvent::Type::Expose;
+    FQueue.push_back(e);
 }
 
 raster::Surface HeadlessBackend::Composite() const {

@@ -71,8 +71,8 @@ public:
     struct SurfaceState {
         SurfaceParams Params; // Bounds and Title as they are now
         bool Visible = false;
-        raster::Surface Pixels; // the presented pixels, sized to Params.Bounds
-        raster::Surface Icon;   // empty until SetIcon
+        raster::Surface Pixels;            // the presented pixels, sized to Params.Bounds
+        std::vector<raster::Surface> Icon; // its sizes as shown; empty until SetIcon
         long Presents = 0;
     };
 
@@ -90,7 +90,7 @@ public:
     SurfaceId ActiveSurface() const override { return FActive; }
     void Present(SurfaceId id, const raster::Surface& pixels, const raster::Rect& dirty) override;
     bool BeginSystemMove(SurfaceId, raster::Point) override { return false; }
-    void SetIcon(SurfaceId id, const raster::Surface& icon) override;
+    void SetIcon(SurfaceId id, const std::vector<IconImage>& icon) override;
     raster::Rect ScreenRect() const override { return {0, 0, FWidth, FHeight}; }
     raster::Rect WorkArea() const override { return FWorkArea; }
     int PaletteSize() const override { return FPaletteSize; }
@@ -98,6 +98,8 @@ public:
     raster::Point PointerPosition() const override { return FPointer; }
     Millis Now() const override { return FNow; }
     std::vector<InputEvent> Wait(std::optional<Millis> deadline) override;
+    // Queues an Expose that changes nothing, so that the wait in progress returns.
+    void Wake() override;
 
     // The screen
     void SetWorkArea(raster::Rect area) { FWorkArea = area; }

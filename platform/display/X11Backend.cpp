@@ -5,6 +5,8 @@ namespace display {
 constexpr InputEvent::Type ExposeEventType = InputEvent::Type::Expose;
 } // namespace display
 
+#include "platform/display/DisplayScale.h"
+#include "platform/display/ScaledBackend.h"
 #include "platform/display/X11Connection.h"
 #include "platform/display/X11Input.h"
 #include "platform/display/X11Presenter.h"
@@ -16,6 +18,8 @@ constexpr InputEvent::Type ExposeEventType = InputEvent::Type::Expose;
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace display {
 
@@ -42,7 +46,7 @@ struct X11Surface {
     bool Reframed = false;           // a window manager has put it into a frame of its own
     // Set at the next wait, once the frame that is ready has gone out: the property is the
     // icon's every pixel as a long, some 70 000 instructions and 32 KiB of requests.
-    std::optional<raster::Surface> PendingIcon;
+    std::optional<std::vector<raster::Surface>> PendingIcon;
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -265,11 +269,14 @@ public:
         return true;
     }
 
-    void SetIcon(SurfaceId id, const raster::Surface& icon) override {
+    void SetIcon(SurfaceId id, const std::vector<IconImage>& icon) override {
         X11Surface* s = Find(id);
         if (!s || Lost())
             return;
-        s->PendingIcon = icon;
+        s->PendingIcon.emplace();
+        for (const IconImage& image : icon)
+            if (!image.Pixels.IsEmpty())
+                s->PendingIcon->push_back(image.Pixels);
         FIconsPending = true;
     }
 
@@ -761,7 +768,12 @@ std::unique_ptr<Backend> CreateX11Backend(std::string& error) {
     auto connection = X11Connection::Open(error);
     if (!connection)
         return nullptr;
-    return std::make_unique<X11Backend>(std::move(connection));
+    // Xlib read the resource manager string when it connected: the scale costs no round trip.
+    ScaleChoice scale = ChooseScale(std::getenv("VANTREL_SCALE"), std::getenv("GDK_SCALE"),
+                                    XResourceManagerString(connection->Dpy()));
+    if (!scale.Warning.empty())
+        std::fprintf(stderr, "vantrel: %s\n", scale.Warning.c_str());
+    return WithScale(std::make_unique<X11Backend>(std::move(connection)), scale.Scale);
 }
 
 } // namespace display

@@ -185,23 +185,32 @@ void SetInitialProperties(const X11Connection& c, Window window, const SurfacePa
     SetStates(c, window, WantedStates(c, params.Kind));
 }
 
-void SetIconProperty(const X11Connection& c, Window window, const raster::Surface& icon) {
-    if (icon.IsEmpty()) {
+void SetIconProperty(const X11Connection& c, Window window,
+                     const std::vector<raster::Surface>& icon) {
+    // Format-32 property data is passed as longs whatever their width: each size is its width,
+    // its height and its pixels, one after the other.
+    // Filled row by row through pointers, and not zeroed first: element by element it was 7 % of
+    // the start-up.
+    std::size_t count = 0;
+    for (const raster::Surface& image : icon)
+        if (!image.IsEmpty())
+            count += 2 + std::size_t(image.Width()) * image.Height();
+    if (count == 0) {
         XDeleteProperty(c.Dpy(), window, c.Atoms().NetWmIcon);
         return;
     }
-    // Format-32 property data is passed as longs whatever their width.
-    // Filled row by row through pointers, and not zeroed first: element by element it was 7 % of
-    // the start-up.
-    const std::size_t count = 2 + std::size_t(icon.Width()) * icon.Height();
     auto data = std::make_unique_for_overwrite<unsigned long[]>(count);
-    data[0] = static_cast<unsigned long>(icon.Width());
-    data[1] = static_cast<unsigned long>(icon.Height());
-    unsigned long* out = data.get() + 2;
-    for (int y = 0; y < icon.Height(); ++y) {
-        const raster::Pixel* row = icon.Row(y);
-        for (int x = 0; x < icon.Width(); ++x)
-            *out++ = 0xFF000000UL | (row[x] & 0xFFFFFFUL);
+    unsigned long* out = data.get();
+    for (const raster::Surface& image : icon) {
+        if (image.IsEmpty())
+            continue;
+        *out++ = static_cast<unsigned long>(image.Width());
+        *out++ = static_cast<unsigned long>(image.Height());
+        for (int y = 0; y < image.Height(); ++y) {
+            const raster::Pixel* row = image.Row(y);
+            for (int x = 0; x < image.Width(); ++x)
+                *out++ = 0xFF000000UL | (row[x] & 0xFFFFFFUL);
+        }
     }
     XChangeProperty(c.Dpy(), window, c.Atoms().NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data.get()), int(count));

@@ -1,6 +1,7 @@
 #include "platform/win/MessagePump.h"
 
 #include "platform/display/HeadlessBackend.h"
+#include "platform/display/ScaledBackend.h"
 #include "platform/win/System.h"
 #include "platform/win/UserState.h"
 
@@ -20,7 +21,7 @@ void PumpPending() {
 }
 
 void RunFor(display::Millis ms) {
-    auto* screen = dynamic_cast<display::HeadlessBackend*>(&Backend());
+    auto* screen = dynamic_cast<display::HeadlessBackend*>(&display::Unscaled(Backend()));
     assert(screen && "RunFor drives the headless backend's virtual clock");
     screen->Advance(ms);
     display::Millis end = screen->Horizon();

@@ -15,18 +15,41 @@ bool WantsApplicationIcon(const Window& w) {
 
 void GiveApplicationIcon(const Window& w) {
     UserState* u = UserIfRunning();
-    if (u && !u->ApplicationIcon.IsEmpty() && WantsApplicationIcon(w))
+    if (u && !u->ApplicationIcon.empty() && WantsApplicationIcon(w))
         Backend().SetIcon(w.Surface, u->ApplicationIcon);
 }
 
-void SetApplicationIcon(const raster::Surface& icon) {
+namespace {
+
+const raster::Surface* SizeOf(const std::vector<raster::Surface>& sizes, int width, int height) {
+    for (const raster::Surface& s : sizes)
+        if (s.Width() == width && s.Height() == height)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+void SetApplicationIcon(const std::vector<raster::Surface>& sizes) {
     UserState* u = UserIfRunning();
     if (!u)
         return;
-    u->ApplicationIcon = icon;
+    u->ApplicationIcon.clear();
+    for (const raster::Surface& s : sizes) {
+        if (s.IsEmpty())
+            continue;
+        bool isDouble = s.Width() % 2 == 0 && s.Height() % 2 == 0 &&
+                        SizeOf(sizes, s.Width() / 2, s.Height() / 2);
+        if (isDouble && s.Width() > LargestIconSize)
+            continue;
+        display::IconImage& image = u->ApplicationIcon.emplace_back();
+        image.Pixels = s;
+        if (const raster::Surface* twice = SizeOf(sizes, 2 * s.Width(), 2 * s.Height()))
+            image.Double = *twice;
+    }
     for (HWND h : u->TopLevels)
         if (Window* w = LookUp(h); w && WantsApplicationIcon(*w))
-            Backend().SetIcon(w->Surface, icon);
+            Backend().SetIcon(w->Surface, u->ApplicationIcon);
 }
 
 raster::Surface IconFromPicture(const raster::Surface& picture, int size) {

@@ -1,6 +1,5 @@
 // The message queue: posted and input messages in order, paint and timer messages made when
 // nothing else is pending, the default window procedure.
-#include "platform/display/HeadlessBackend.h"
 #include "platform/raster/Font.h"
 #include "platform/win/System.h"
 #include "platform/win/UserState.h"
@@ -121,15 +120,7 @@ void WakeWaiting() {
     if (!u || !u->Waiting)
         return;
     u->Waiting = false; // one wake-up ends the wait
-    // The virtual screen's wait ends when it has an event; an empty expose is one that changes
-    // nothing.
-    if (auto* screen = dynamic_cast<display::HeadlessBackend*>(&Backend())) {
-        display::InputEvent e;
-        e.EventType = display::InputEvent::Type::Expose;
-        screen->QueueEvent(e);
-    } else {
-        Backend().Wake();
-    }
+    Backend().Wake();
 }
 
 bool DispatchAllPending() {

@@ -88,7 +88,8 @@ struct UserState {
     int CascadeIndex = 0;
     raster::Point LastPointer; // screen position of the latest pointer event
     std::string ApplicationTitle;
-    raster::Surface ApplicationIcon; // empty until the program sets one (UserIcon.cpp)
+    std::vector<display::IconImage>
+        ApplicationIcon; // empty until the program sets one (UserIcon.cpp)
     std::uint64_t NextSequence = 1;
 
     std::deque<MSG> Posted;

@@ -22,23 +22,30 @@ std::vector<unsigned char> Header(std::uint32_t width, std::uint32_t height) {
     return bytes;
 }
 
-TEST(ProgramIcon, WrittenPixelsReadBackTheSame) {
-    raster::Surface icon(3, 2);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x)
-            icon.Set(x, y, raster::MakePixel(10 * x, 100 + y, 200 + x * y));
+TEST(ProgramIcon, WrittenSizesReadBackTheSame) {
+    std::vector<raster::Surface> sizes{raster::Surface(3, 2), raster::Surface(6, 4)};
+    for (raster::Surface& icon : sizes)
+        for (int y = 0; y < icon.Height(); ++y)
+            for (int x = 0; x < icon.Width(); ++x)
+                icon.Set(x, y, raster::MakePixel(10 * x, 100 + y, 200 + x * y + icon.Width()));
     auto path = std::filesystem::temp_directory_path() /
                 ("vantrel-icon-" + std::to_string(getpid()) + ".argb");
-    ASSERT_TRUE(WriteIconPixels(icon, path.string()));
+    ASSERT_TRUE(WriteIconPixels(sizes, path.string()));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
-    ASSERT_EQ(IconPixelsSize(bytes.data()), bytes.size());
-    raster::Surface back = ReadIconPixels(bytes.data(), bytes.size());
-    EXPECT_EQ(back.Width(), 3);
-    EXPECT_EQ(back.Height(), 2);
-    EXPECT_EQ(back.Pixels(), icon.Pixels());
+    // Two sizes and the closing header.
+    ASSERT_EQ(IconPixelsSize(bytes.data()) + IconPixelsSize(bytes.data() + 8 + 4 * 6) + 8,
+              bytes.size());
+    std::vector<raster::Surface> back = ReadIconSizes(bytes.data());
+    ASSERT_EQ(back.size(), 2u);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].Width(), sizes[i].Width());
+        EXPECT_EQ(back[i].Height(), sizes[i].Height());
+        EXPECT_EQ(back[i].Pixels(), sizes[i].Pixels());
+    }
+    EXPECT_FALSE(WriteIconPixels({}, path.string())) << "an icon without a size";
 }
 
 TEST(ProgramIcon, BytesThatAreNoIconGiveNone) {

@@ -148,10 +148,11 @@ TEST(HeadlessScreen, ReportsItsConfigurationAndKeepsTitlesAndIcons) {
     EXPECT_EQ(plain.BitsPerPixel(), 24);
 
     SurfaceId id = MakeSurface(screen, SurfaceKind::Normal, {0, 0, 10, 10}, Old);
-    EXPECT_TRUE(screen.Find(id)->Icon.IsEmpty());
-    screen.SetIcon(id, raster::Surface(32, 32, New));
-    EXPECT_EQ(screen.Find(id)->Icon.Width(), 32);
-    EXPECT_EQ(screen.Find(id)->Icon.At(31, 31), New);
+    EXPECT_TRUE(screen.Find(id)->Icon.empty());
+    screen.SetIcon(id, {{raster::Surface(32, 32, New), {}}});
+    ASSERT_EQ(screen.Find(id)->Icon.size(), 1u);
+    EXPECT_EQ(screen.Find(id)->Icon[0].Width(), 32);
+    EXPECT_EQ(screen.Find(id)->Icon[0].At(31, 31), New);
     screen.SetTitle(id, "Speicher");
     EXPECT_EQ(screen.Find(id)->Params.Title, "Speicher");
     screen.DestroySurface(id);

@@ -10,7 +10,6 @@ using x11test::WaitFor;
 
 namespace {
 
-constexpr int IconSize = 64;
 constexpr int InfoEntry = 5;
 
 // _NET_WM_ICON: width, height, then ARGB pixels row by row; empty when the window has none.
@@ -23,28 +22,32 @@ std::vector<unsigned long> IconOf(const TestServer& server, Window w) {
     return items;
 }
 
-// The main window's icon is the picture's middle square at 64 x 64 pixels, opaque, upright and in
-// the picture's colours: night sky at the top, a yellow moon at the top right, the grey dish in
-// the middle, grass along the bottom. The info window, made later, carries the same icon; the
-// pop-up menu, which has no caption, carries none.
-TEST(Icon, CaptionedWindowsCarryThePictureAsTheirIcon) {
-    if (!e2e::HaveTools())
-        GTEST_SKIP() << "Xvfb or xdotool is not available";
-    TestServer server(24, true);
-    ASSERT_TRUE(server.Ready()) << "the private X server (and manager) did not start";
-    VantrelRun run;
-    Window main = e2e::WaitForMainWindow(server);
-    ASSERT_NE(main, None) << run.ErrorOutput();
+struct IconSize {
+    int Side = 0;
+    std::vector<unsigned long> Argb;
+    unsigned long At(int x, int y) const { return Argb[std::size_t(y) * Side + x]; }
+};
 
-    std::vector<unsigned long> icon = IconOf(server, main);
-    ASSERT_EQ(icon.size(), 2u + IconSize * IconSize);
-    EXPECT_EQ(icon[0], unsigned(IconSize));
-    EXPECT_EQ(icon[1], unsigned(IconSize));
-    auto at = [&](int x, int y) { return icon[2 + std::size_t(y) * IconSize + x]; };
-    int transparent = 0;
-    for (std::size_t i = 2; i < icon.size(); ++i)
-        transparent += (icon[i] >> 24) != 0xFF;
-    EXPECT_EQ(transparent, 0);
+// The property's sizes, one after the other; a size that is not square or runs past the end
+// stops the list.
+std::vector<IconSize> SizesOf(const std::vector<unsigned long>& items) {
+    std::vector<IconSize> sizes;
+    for (std::size_t i = 0; i + 2 <= items.size();) {
+        std::size_t w = items[i], h = items[i + 1];
+        if (w != h || w == 0 || w > 1024 || items.size() - i - 2 < w * h)
+            break;
+        sizes.push_back(
+            {int(w), {items.begin() + long(i) + 2, items.begin() + long(i + 2 + w * h)}});
+        i += 2 + w * h;
+    }
+    return sizes;
+}
+
+// The picture's middle square at 64 pixels, upright and in the picture's colours: night sky at the
+// top, a yellow moon at the top right, the grey dish in the middle, grass along the bottom. (The
+// smaller sizes average the colours.)
+void ExpectThePicture(const IconSize& icon) {
+    ASSERT_EQ(icon.Side, 64);
     struct Spot {
         const char* Name;
         int X, Y;
@@ -56,7 +59,38 @@ TEST(Icon, CaptionedWindowsCarryThePictureAsTheirIcon) {
         {"grass, bottom right", 60, 60, 0xFF008000},
     };
     for (const Spot& s : spots)
-        EXPECT_EQ(at(s.X, s.Y), s.Argb) << s.Name;
+        EXPECT_EQ(icon.At(s.X, s.Y), s.Argb) << s.Name;
+}
+
+// The main window's icon is the picture at 16, 32, 48 and 64 pixels. The info window, made later,
+// carries the same icon; the pop-up menu, which has no caption, carries none.
+TEST(Icon, CaptionedWindowsCarryThePictureAsTheirIcon) {
+    if (!e2e::HaveTools())
+        GTEST_SKIP() << "Xvfb or xdotool is not available";
+    TestServer server(24, true);
+    ASSERT_TRUE(server.Ready()) << "the private X server (and manager) did not start";
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.ErrorOutput();
+
+    std::vector<unsigned long> icon = IconOf(server, main);
+    std::vector<IconSize> sizes = SizesOf(icon);
+    std::vector<int> sides;
+    for (const IconSize& size : sizes)
+        sides.push_back(size.Side);
+    EXPECT_EQ(sides, (std::vector<int>{16, 32, 48, 64}));
+    std::size_t length = 0;
+    for (const IconSize& size : sizes)
+        length += 2 + size.Argb.size();
+    EXPECT_EQ(length, icon.size()) << "items after the last size";
+    for (const IconSize& size : sizes) {
+        int transparent = 0;
+        for (unsigned long argb : size.Argb)
+            transparent += (argb >> 24) != 0xFF;
+        EXPECT_EQ(transparent, 0) << size.Side << " pixels";
+    }
+    if (!sizes.empty())
+        ExpectThePicture(sizes.back());
 
     raster::Rect outer = server.Geometry(main);
     auto before = e2e::PopupWindows(server);

@@ -7,11 +7,12 @@ namespace {
 
 class UserIconTest : public UserFixture {
 public:
+    // The first size the window shows, or none.
     const raster::Surface& IconOf(HWND hwnd) {
         const auto* s = Screen->Find(win::SurfaceOf(hwnd));
         EXPECT_NE(s, nullptr);
         static const raster::Surface none;
-        return s ? s->Icon : none;
+        return s && !s->Icon.empty() ? s->Icon.front() : none;
     }
 };
 
@@ -25,7 +26,7 @@ TEST_F(UserIconTest, CaptionedTopLevelWindowsGetTheIconBeforeAndAfterItIsSet) {
     const raster::Surface icon = Filled(4, 4, 0x123456);
     HWND before = TopLevel(10, 10, 100, 80);
     HWND bareBefore = TopLevel(10, 10, 100, 80, WS_POPUP);
-    win::SetApplicationIcon(icon);
+    win::SetApplicationIcon({icon});
     HWND after = TopLevel(20, 20, 100, 80, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
     HWND bareAfter = TopLevel(20, 20, 100, 80, WS_POPUP | WS_BORDER);
     HWND dialogFrameOnly = TopLevel(20, 20, 100, 80, WS_POPUP | WS_DLGFRAME);
@@ -56,16 +57,16 @@ TEST_F(UserIconTest, CaptionedTopLevelWindowsGetTheIconBeforeAndAfterItIsSet) {
 // window system starts without one.
 TEST_F(UserIconTest, AnotherIconReplacesItAndANewRunStartsWithout) {
     HWND w = TopLevel(10, 10, 100, 80);
-    win::SetApplicationIcon(Filled(2, 2, 0x111111));
-    win::SetApplicationIcon(Filled(3, 3, 0x222222));
+    win::SetApplicationIcon({Filled(2, 2, 0x111111)});
+    win::SetApplicationIcon({Filled(3, 3, 0x222222)});
     EXPECT_EQ(IconOf(w).Pixels(), Filled(3, 3, 0x222222).Pixels());
-    win::SetApplicationIcon(raster::Surface());
+    win::SetApplicationIcon({});
     EXPECT_TRUE(IconOf(w).IsEmpty());
     EXPECT_TRUE(IconOf(TopLevel(10, 10, 100, 80)).IsEmpty());
 
-    win::SetApplicationIcon(Filled(2, 2, 0x333333));
+    win::SetApplicationIcon({Filled(2, 2, 0x333333)});
     win::Shutdown();
-    win::SetApplicationIcon(Filled(2, 2, 0x444444)); // before start-up: nothing to give it to
+    win::SetApplicationIcon({Filled(2, 2, 0x444444)}); // before start-up: nothing to give it to
     Start();
     EXPECT_TRUE(IconOf(TopLevel(10, 10, 100, 80)).IsEmpty());
 }

@@ -361,15 +361,20 @@ TEST(X11Surface, NamesAndIcon) {
     icon.Set(1, 0, 0xFFFFFF);
     icon.Set(0, 1, 0x000000);
     icon.Set(1, 1, 0xC0C0C0);
-    f.Backend->SetIcon(id, icon);
+    // Two sizes, one after the other; the double is for scaled screens only.
+    f.Backend->SetIcon(
+        id, {{icon, raster::Surface(4, 4, 0x0000FF)}, {raster::Surface(1, 1, 0x00FF00), {}}});
     f.Sync();
     Window w = s.FindWindow("icon");
     ASSERT_NE(w, None);
     auto iconData = s.Cardinals(w, s.Intern("_NET_WM_ICON"), XA_CARDINAL);
     for (auto& item : iconData)
         item &= 0xFFFFFFFF; // Xlib widens 32-bit items with their sign
-    EXPECT_EQ(iconData,
-              (std::vector<unsigned long>{2, 2, 0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFFC0C0C0}));
+    EXPECT_EQ(iconData, (std::vector<unsigned long>{2, 2, 0xFF102030, 0xFFFFFFFF, 0xFF000000,
+                                                    0xFFC0C0C0, 1, 1, 0xFF00FF00}));
+    f.Backend->SetIcon(id, {});
+    f.Sync();
+    EXPECT_TRUE(s.Cardinals(w, s.Intern("_NET_WM_ICON"), XA_CARDINAL).empty());
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "platform/display/DisplayScale.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace display {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A whole decimal number, digits only, that fits; nothing else counts.
+bool WholeNumber(std::string_view s, long& out) {
+    if (s.empty() || s.size() > 9)
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return error == std::errc() && end == s.data() + s.size();
+}
+
+// The value as the warning shows it: on one line, whatever it holds.
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 40))
+        out += (c >= ' ' && c != '\x7f') ? c : '?';
+    if (s.size() > 40)
+        out += "...";
+    return out;
+}
+
+int ScaleOfDpi(double dpi) {
+    if (dpi >= 336)
+        return 4;
+    if (dpi >= 240)
+        return 3;
+    if (dpi >= 144)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+int ScaleOfResources(std::string_view resources) {
+    // Lines of "name:\tvalue"; a later line overrides an earlier one, as the resource manager's.
+    std::string_view dpi;
+    while (!resources.empty()) {
+        std::size_t end = resources.find('\n');
+        std::string_view line = resources.substr(0, end);
+        resources.remove_prefix(end == std::string_view::npos ? resources.size() : end + 1);
+        std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && Trim(line.substr(0, colon)) == "Xft.dpi")
+            dpi = Trim(line.substr(colon + 1));
+    }
+    double value = 0;
+    auto [end, error] = std::from_chars(dpi.data(), dpi.data() + dpi.size(), value);
+    if (dpi.empty() || error != std::errc() || end != dpi.data() + dpi.size() ||
+        !std::isfinite(value) || value <= 0)
+        return 1;
+    return ScaleOfDpi(value);
+}
+
+ScaleChoice ChooseScale(const char* vantrelScale, const char* gdkScale, const char* resources) {
+    ScaleChoice choice;
+    if (vantrelScale) {
+        long n = 0;
+        if (WholeNumber(vantrelScale, n) && n >= 1 && n <= MaxScale) {
+            choice.Scale = int(n);
+            return choice;
+        }
+        choice.Warning = "VANTREL_SCALE=\"" + Printable(vantrelScale) +
+                         "\" is not a scale from 1 to " + std::to_string(MaxScale) + "; ignored";
+    }
+    // The desktop's settings are not ours to judge: what cannot be read is passed over quietly.
+    if (long n = 0; gdkScale && WholeNumber(gdkScale, n) && n >= 1) {
+        choice.Scale = int(std::min<long>(n, MaxScale));
+        return choice;
+    }
+    choice.Scale = resources ? ScaleOfResources(resources) : 1;
+    return choice;
+}
+
+} // namespace display
