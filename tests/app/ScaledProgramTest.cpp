@@ -1,0 +1,136 @@
+// The program on a screen at scale 2 shows what it shows unscaled, pixel for pixel with each pixel
+// replicated, and a click anywhere in a pixel's block does what a click on that pixel does: the
+// menu opens at the same place, its entry opens the info window.
+#include "app/VantrelProgram.h"
+#include "platform/display/HeadlessBackend.h"
+#include "platform/display/ScaledBackend.h"
+#include "platform/host/FakeMachine.h"
+#include "platform/raster/Font.h"
+#include "platform/vcl/Application.h"
+#include "platform/win/System.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using display::HeadlessBackend;
+using display::SurfaceKind;
+
+constexpr int ScreenWidth = 640, ScreenHeight = 480;
+constexpr int MenuEntries = 7, InfoEntry = 5;
+constexpr unsigned VkEscape = 27;
+
+struct Looks {
+    std::vector<raster::Surface> Screens; // the main window, its menu, the info window
+    std::vector<raster::Rect> Windows;    // of each, in platform pixels
+    int ExitCode = -1;
+};
+
+// The top shown surface of `kind` (any but pop-ups and hints: none), other than `besides`, and its
+// bounds in platform pixels.
+display::SurfaceId TopOf(const HeadlessBackend& screen, std::optional<SurfaceKind> kind,
+                         raster::Rect& bounds, int scale, display::SurfaceId besides = 0) {
+    auto shown = screen.StackingOrder();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const auto* s = screen.Find(*it);
+        SurfaceKind k = s->Params.Kind;
+        bool wanted = kind ? k == *kind : k != SurfaceKind::PopupMenu && k != SurfaceKind::Hint;
+        if (!wanted || *it == besides)
+            continue;
+        raster::Rect b = s->Params.Bounds;
+        bounds = {b.Left / scale, b.Top / scale, b.Right / scale, b.Bottom / scale};
+        return *it;
+    }
+    return 0;
+}
+
+// Clicks the platform pixel `at` in the bottom-right screen pixel of its block.
+void Click(HeadlessBackend& screen, raster::Point at, int scale, display::Button button) {
+    screen.Click(at.X * scale + scale - 1, at.Y * scale + scale - 1, button);
+}
+
+Looks RunAt(int scale) {
+    Looks looks;
+    auto inner = std::make_unique<HeadlessBackend>(ScreenWidth * scale, ScreenHeight * scale);
+    HeadlessBackend* screen = inner.get();
+    win::SystemConfig config;
+    config.Backend = display::WithScale(std::move(inner), scale);
+    config.Machine = std::make_unique<host::FakeMachine>();
+    config.Fonts = raster::CreateFixedEngine();
+    win::Startup(std::move(config));
+    int step = 0;
+    display::SurfaceId main = 0;
+    screen->SetIdleHandler([&](HeadlessBackend& s) {
+        raster::Rect r;
+        switch (step++) {
+        case 0: // the main window, painted: open its menu over the gauges
+            main = TopOf(s, SurfaceKind::Topmost, r, scale);
+            if (!main)
+                return false;
+            looks.Windows.push_back(r);
+            looks.Screens.push_back(s.Composite());
+            Click(s, {r.Left + 10, r.Top + 79}, scale, display::Button::Right);
+            return true;
+        case 1: // the menu: choose the info window
+            if (!TopOf(s, SurfaceKind::PopupMenu, r, scale))
+                return false;
+            looks.Windows.push_back(r);
+            looks.Screens.push_back(s.Composite());
+            Click(s,
+                  {r.Left + r.Width() / 2,
+                   r.Top + r.Height() * (2 * InfoEntry + 1) / (2 * MenuEntries)},
+                  scale, display::Button::Left);
+            return true;
+        case 2: // the info window: close it, then the program
+            if (!TopOf(s, std::nullopt, r, scale, main))
+                return false;
+            looks.Windows.push_back(r);
+            looks.Screens.push_back(s.Composite());
+            s.TypeKey(VkEscape);
+            return true;
+        case 3:
+            s.Close(main);
+            return true;
+        default:
+            return false;
+        }
+    });
+    try {
+        looks.ExitCode = RunApplication(VantrelProgram);
+    } catch (const display::HeadlessStall&) {
+    }
+    screen->SetIdleHandler(nullptr);
+    win::Shutdown();
+    return looks;
+}
+
+raster::Surface Replicated(const raster::Surface& s, int scale) {
+    raster::Surface out(s.Width() * scale, s.Height() * scale);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x)
+            out.Set(x, y, s.At(x / scale, y / scale));
+    return out;
+}
+
+TEST(ScaledProgram, ShowsTheUnscaledPixelsReplicatedAndTakesClicksAsThere) {
+    Looks plain = RunAt(1);
+    Looks scaled = RunAt(2);
+    ASSERT_EQ(plain.Screens.size(), 3u) << "the unscaled run did not reach the info window";
+    ASSERT_EQ(scaled.Screens.size(), 3u) << "the scaled run did not reach the info window";
+    EXPECT_EQ(plain.ExitCode, 0);
+    EXPECT_EQ(scaled.ExitCode, 0);
+    const char* names[] = {"main window", "menu", "info window"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(scaled.Windows[i], plain.Windows[i]);
+        EXPECT_TRUE(scaled.Screens[i].Pixels() == Replicated(plain.Screens[i], 2).Pixels());
+    }
+    // The main window at the bottom right of the screen, in platform pixels.
+    EXPECT_EQ(plain.Windows[0].Width(), 169);
+    EXPECT_EQ(plain.Windows[0].Height(), 132);
+}
+
+} // namespace
