@@ -1,0 +1,204 @@
+// The real program on a 192-dpi screen, told so as desktops tell X clients (Xft.dpi in the
+// resource manager): its windows show at exactly twice the size, each pixel a 2 x 2 block of the
+// pixels it shows at scale 1, and clicks land where they land unscaled.
+#include "tests/e2e/VantrelRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using e2e::VantrelRun;
+using x11test::TestServer;
+using x11test::WaitFor;
+
+namespace {
+
+constexpr int InfoEntry = 5;
+constexpr int ScreenWidth = 1024, ScreenHeight = 768;
+
+// What one run showed, in screen pixels.
+struct Seen {
+    raster::Rect Main, Menu, Info;
+    std::vector<unsigned> Caption; // the main window's frame and caption bar, with the info open
+    std::vector<unsigned> MenuPixels, InfoPixels;
+    int ExitCode = -1;
+};
+
+std::vector<unsigned> Replicated(const std::vector<unsigned>& pixels, int width) {
+    std::vector<unsigned> out;
+    const int height = int(pixels.size()) / width;
+    for (int y = 0; y < 2 * height; ++y)
+        for (int x = 0; x < 2 * width; ++x)
+            out.push_back(pixels[std::size_t(y / 2) * width + x / 2]);
+    return out;
+}
+
+// Whether `scaled` (the pixels of `area` on the screen) is `plain` doubled, except where `covered`
+// lies over it: there the main window, which stays on top, may cover a window made larger.
+bool DoubledOutside(const std::vector<unsigned>& scaled, raster::Rect area,
+                    const std::vector<unsigned>& plain, int plainWidth, raster::Rect covered) {
+    std::vector<unsigned> want = Replicated(plain, plainWidth);
+    if (want.size() != scaled.size() || std::size_t(area.Width()) * area.Height() != want.size())
+        return false;
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x) {
+            std::size_t i = std::size_t(y) * area.Width() + x;
+            if (scaled[i] != want[i] &&
+                !covered.Contains(raster::Point{area.Left + x, area.Top + y}))
+                return false;
+        }
+    return true;
+}
+
+bool BlocksAreUniform(const std::vector<unsigned>& pixels, int width) {
+    const int height = int(pixels.size()) / width;
+    auto at = [&](int x, int y) { return pixels[std::size_t(y) * width + x]; };
+    for (int y = 0; y + 1 < height; y += 2)
+        for (int x = 0; x + 1 < width; x += 2)
+            if (at(x, y) != at(x + 1, y) || at(x, y) != at(x, y + 1) ||
+                at(x, y) != at(x + 1, y + 1))
+                return false;
+    return true;
+}
+
+// Runs the program at `scale` (2: as the resource manager asks; 1: VANTREL_SCALE=1 overrides it):
+// right-clicks the gauges, picks the info window from the menu, looks, then ends it with Escape
+// and Alt+F4. `expect`, when given, is the unscaled run: looks wait until they match it doubled.
+Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
+    Seen seen;
+    if (scale == 1)
+        setenv("VANTREL_SCALE", "1", 1);
+    else
+        unsetenv("VANTREL_SCALE");
+    VantrelRun run;
+    unsetenv("VANTREL_SCALE");
+    Window main = None;
+    const int width = (161 + 2 * e2e::FrameWidth) * scale;
+    const int height = (104 + 2 * e2e::FrameWidth + e2e::CaptionHeight) * scale;
+    // Shown, at its size, and painted: the window background left of the labels.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            if (main == None)
+                main = server.FindWindow(e2e::MainCaption);
+            if (main == None || !server.Viewable(main))
+                return false;
+            seen.Main = server.Geometry(main);
+            auto background = server.Pixels(
+                raster::Rect::FromSize(seen.Main.Left + (e2e::ClientLeft + 2) * scale,
+                                       seen.Main.Top + (e2e::ClientTop + 50) * scale, 10, 10));
+            return seen.Main.Width() == width && seen.Main.Height() == height &&
+                   e2e::CountOf(background, e2e::ButtonFace) == 100;
+        },
+        10000))
+        << "no main window of " << width << "x" << height << ": " << run.Outcome();
+    if (main == None)
+        return seen;
+
+    // The same platform pixel as unscaled, at the far corner of its block.
+    raster::Point click{seen.Main.Left + (e2e::ClientLeft + 6) * scale + scale - 1,
+                        seen.Main.Top + (e2e::ClientTop + 55) * scale + scale - 1};
+    Window menu = e2e::OpenMenu(server, click);
+    EXPECT_NE(menu, None) << "no menu opened";
+    if (menu == None)
+        return seen;
+    seen.Menu = server.Geometry(menu);
+    seen.MenuPixels = server.Pixels(seen.Menu);
+    if (expect)
+        WaitFor([&] {
+            seen.MenuPixels = server.Pixels(seen.Menu);
+            return seen.MenuPixels == Replicated(expect->MenuPixels, expect->Menu.Width());
+        });
+    e2e::Click(server, e2e::MenuEntryPoint(server, menu, InfoEntry), 1);
+    Window info = None;
+    EXPECT_TRUE(server.WaitForWindow("Info", info)) << "the info window did not open";
+    if (info == None)
+        return seen;
+    raster::Rect caption;
+    auto look = [&] {
+        seen.Info = server.Geometry(info);
+        seen.InfoPixels = server.Pixels(seen.Info);
+        caption = raster::Rect::FromSize(seen.Main.Left, seen.Main.Top, seen.Main.Width(),
+                                         (e2e::ClientTop)*scale);
+        seen.Caption = server.Pixels(caption);
+    };
+    // Unscaled: until the info window's caption shows it active; scaled: until all matches.
+    WaitFor([&] {
+        look();
+        if (expect)
+            return DoubledOutside(seen.InfoPixels, seen.Info, expect->InfoPixels,
+                                  expect->Info.Width(), seen.Main) &&
+                   seen.Caption == Replicated(expect->Caption, expect->Main.Width());
+        auto spot =
+            server.Pixels(raster::Rect::FromSize(seen.Info.Left + 30, seen.Info.Top + 8, 1, 1));
+        return server.Viewable(info) && spot == std::vector<unsigned>{0x000080};
+    });
+    if (scale == 2) {
+        // Every 2 x 2 block of the main window is one colour, the changing figures too.
+        EXPECT_TRUE(BlocksAreUniform(server.Pixels(seen.Main), seen.Main.Width()));
+    }
+    e2e::Key(server, "Escape");
+    EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "the info window stayed";
+    e2e::Key(server, "alt+F4");
+    seen.ExitCode = run.WaitForExit();
+    EXPECT_EQ(run.ErrorOutput(), "");
+    return seen;
+}
+
+TEST(HighDpi, At192DpiTheWindowsAreTheUnscaledOnesDoubled) {
+    TestServer server(24, true, {"-dpi", "192"});
+    REQUIRE_SERVER(server);
+    // What a desktop's settings daemon or xrdb puts there; Xlib reads it when the program connects.
+    const std::string resources = "Xft.antialias:\t1\nXft.dpi:\t192\nXft.rgba:\trgb\n";
+    XChangeProperty(server.Peer(), server.Root(), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    int(resources.size()));
+    XSync(server.Peer(), False);
+    unsetenv("GDK_SCALE");
+
+    Seen plain = RunAt(server, 1, nullptr);
+    ASSERT_EQ(plain.Main.Width(), 169);
+    ASSERT_FALSE(plain.InfoPixels.empty());
+    Seen scaled = RunAt(server, 2, &plain);
+    ASSERT_FALSE(scaled.InfoPixels.empty());
+    EXPECT_EQ(plain.ExitCode, 0);
+    EXPECT_EQ(scaled.ExitCode, 0);
+
+    // Exactly twice the size, the same distance from the screen's corner in platform pixels.
+    EXPECT_EQ(scaled.Main.Width(), 2 * plain.Main.Width());
+    EXPECT_EQ(scaled.Main.Height(), 2 * plain.Main.Height());
+    EXPECT_EQ(ScreenWidth - scaled.Main.Right, 2 * (ScreenWidth - plain.Main.Right));
+    EXPECT_EQ(ScreenHeight - scaled.Main.Bottom, 2 * (ScreenHeight - plain.Main.Bottom));
+    // The menu opened where the click was in platform pixels, at twice its size.
+    EXPECT_EQ(scaled.Menu.Left - scaled.Main.Left, 2 * (plain.Menu.Left - plain.Main.Left));
+    EXPECT_EQ(scaled.Menu.Top - scaled.Main.Top, 2 * (plain.Menu.Top - plain.Main.Top));
+    EXPECT_EQ(scaled.Menu.Width(), 2 * plain.Menu.Width());
+    EXPECT_EQ(scaled.Menu.Height(), 2 * plain.Menu.Height());
+    EXPECT_EQ(scaled.Info.Width(), 2 * plain.Info.Width());
+    EXPECT_EQ(scaled.Info.Height(), 2 * plain.Info.Height());
+    // Pixel for pixel, each a 2 x 2 block.
+    EXPECT_TRUE(scaled.MenuPixels == Replicated(plain.MenuPixels, plain.Menu.Width()));
+    EXPECT_TRUE(DoubledOutside(scaled.InfoPixels, scaled.Info, plain.InfoPixels, plain.Info.Width(),
+                               scaled.Main));
+    ASSERT_TRUE(plain.Info.Intersect(plain.Main).IsEmpty())
+        << "unscaled, the info window is all there";
+    EXPECT_TRUE(scaled.Caption == Replicated(plain.Caption, plain.Main.Width()));
+}
+
+// A value of VANTREL_SCALE that is no scale is said once on standard error and ignored.
+TEST(HighDpi, AnInvalidScaleIsReportedAndIgnored) {
+    TestServer server(24, false);
+    REQUIRE_SERVER(server);
+    unsetenv("GDK_SCALE");
+    setenv("VANTREL_SCALE", "7", 1);
+    VantrelRun run;
+    unsetenv("VANTREL_SCALE");
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.Outcome();
+    EXPECT_EQ(server.Geometry(main).Width(), 169);
+    e2e::Key(server, "alt+F4");
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(run.ErrorOutput(),
+              "vantrel: VANTREL_SCALE=\"7\" is not a scale from 1 to 4; ignored\n");
+}
+
+} // namespace
