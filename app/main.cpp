@@ -18,7 +18,7 @@ extern const char ProgramFaces[];
 namespace {
 
 // The window manager's icon for the program, made from the info window's picture at build time
-// at 16, 32, 48 and 64 pixels, and at 96 and 128 for high-DPI screens.
+// at 16, 32, 48 and 64 pixels.
 void SetProgramIcon() {
     const auto* pixels = reinterpret_cast<const unsigned char*>(ProgramIconPixels);
     std::vector<raster::Surface> sizes = ReadIconSizes(pixels);

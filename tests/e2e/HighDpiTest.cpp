@@ -21,8 +21,33 @@ struct Seen {
     raster::Rect Main, Menu, Info;
     std::vector<unsigned> Caption; // the main window's frame and caption bar, with the info open
     std::vector<unsigned> MenuPixels, InfoPixels;
+    std::vector<std::vector<unsigned>> Icon; // each size's ARGB pixels, rows one after the other
     int ExitCode = -1;
 };
+
+// The sizes of a window's _NET_WM_ICON, one after the other (Xlib widens the items with their
+// sign: only the low 32 bits count).
+std::vector<std::vector<unsigned>> IconOf(const TestServer& server, Window w) {
+    auto items = server.Cardinals(w, server.Intern("_NET_WM_ICON"), XA_CARDINAL);
+    std::vector<std::vector<unsigned>> sizes;
+    for (std::size_t i = 0; i + 2 <= items.size();) {
+        std::size_t count = std::size_t(items[i] & 0xFFFF) * (items[i + 1] & 0xFFFF);
+        if (count == 0 || items.size() - i - 2 < count)
+            break;
+        auto& size = sizes.emplace_back();
+        for (std::size_t k = 0; k < count; ++k)
+            size.push_back(unsigned(items[i + 2 + k] & 0xFFFFFFFF));
+        i += 2 + count;
+    }
+    return sizes;
+}
+
+int SideOf(const std::vector<unsigned>& icon) {
+    int side = 0;
+    while (std::size_t(side + 1) * (side + 1) <= icon.size())
+        ++side;
+    return side;
+}
 
 std::vector<unsigned> Replicated(const std::vector<unsigned>& pixels, int width) {
     std::vector<unsigned> out;
@@ -93,6 +118,7 @@ Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
         << "no main window of " << width << "x" << height << ": " << run.Outcome();
     if (main == None)
         return seen;
+    WaitFor([&] { return !(seen.Icon = IconOf(server, main)).empty(); });
 
     // The same platform pixel as unscaled, at the far corner of its block.
     raster::Point click{seen.Main.Left + (e2e::ClientLeft + 6) * scale + scale - 1,
@@ -182,6 +208,20 @@ TEST(HighDpi, At192DpiTheWindowsAreTheUnscaledOnesDoubled) {
     ASSERT_TRUE(plain.Info.Intersect(plain.Main).IsEmpty())
         << "unscaled, the info window is all there";
     EXPECT_TRUE(scaled.Caption == Replicated(plain.Caption, plain.Main.Width()));
+
+    // The icon at twice its sizes: the 16 and the 32 shown by the 32 and the 64 drawn from the
+    // picture, the 48 and the 64 replicated.
+    std::vector<int> plainSides, scaledSides;
+    for (const auto& icon : plain.Icon)
+        plainSides.push_back(SideOf(icon));
+    for (const auto& icon : scaled.Icon)
+        scaledSides.push_back(SideOf(icon));
+    ASSERT_EQ(plainSides, (std::vector<int>{16, 32, 48, 64}));
+    ASSERT_EQ(scaledSides, (std::vector<int>{32, 64, 96, 128}));
+    EXPECT_EQ(scaled.Icon[0], plain.Icon[1]);
+    EXPECT_EQ(scaled.Icon[1], plain.Icon[3]);
+    EXPECT_EQ(scaled.Icon[2], Replicated(plain.Icon[2], 48));
+    EXPECT_EQ(scaled.Icon[3], Replicated(plain.Icon[3], 64));
 }
 
 // A value of VANTREL_SCALE that is no scale is said once on standard error and ignored.
