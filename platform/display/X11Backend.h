@@ -37,7 +37,8 @@
 namespace display {
 
 // nullptr, with a message naming DISPLAY in `error`, when the display cannot be opened or has no
-// 24- or 32-bit TrueColor visual.
+// 24- or 32-bit TrueColor visual. Above scale 1 (DisplayScale.h, said on standard error when the
+// user's choice is no scale) the backend comes inside a ScaledBackend.
 std::unique_ptr<Backend> CreateX11Backend(std::string& error);
 
 } // namespace display
