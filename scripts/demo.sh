@@ -151,7 +151,8 @@ shot_window info "$info"
 xdotool key Escape
 sleep 0.5
 
-# The colour dialog: a pale yellow from the basic colours, then OK (Enter).
+# The colour dialog: a pale yellow from the basic colours, the mixing pane by Alt+D, then OK
+# (Enter).
 open_menu
 choose f
 dialog=$(find_window "Farbe")
@@ -161,6 +162,8 @@ read -r x y w h < <(geometry "$dialog")
 # Third column of the first row of the basic colours (the client area starts 4 pixels right and
 # 24 down of the outer corner; the grid 8 and 24 into it, cells 26 x 22).
 xdotool mousemove --sync $((x + 4 + 8 + 2 * 26 + 13)) $((y + 24 + 24 + 11)) click 1
+sleep 0.4
+xdotool key alt+d
 sleep 0.4
 shot_window colour-dialog "$dialog"
 xdotool key Return
