@@ -120,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string expectedLine = ModelLine(bytes);
     const std::optional<std::int32_t> expected = ModelValue(expectedLine);
-    const std::string expectedMessage = "'" + expectedLine + "' ist kein gültiger Integerwert";
+    // The message quotes the line as a zero-terminated string would show it.
+    const std::string expectedMessage =
+        "'" + expectedLine.substr(0, expectedLine.find('\0')) + "' ist kein gültiger Integerwert";
 
     const std::string line = SettingsFirstLine(bytes);
     if (line != expectedLine)
