@@ -5,14 +5,10 @@
 #include "monitor/FreeMemoryText.h"
 #include "monitor/MemoryChangeText.h"
 
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
+#include "tests/support/HeadlessFixture.h"
+
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Conversion.h"
-#include "platform/win/System.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,14 +18,10 @@
 
 namespace {
 
-class CaptionsFit : public ::testing::Test {
+class CaptionsFit : public testsupport::HeadlessFixture {
 protected:
     void SetUp() override {
-        win::SystemConfig config;
-        config.Backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        // No engine given: the installed faces, as the program draws with.
-        win::Startup(std::move(config));
+        Start({.RealFonts = true}); // the installed faces, as the program draws with
         Application = new TApplication(nullptr);
         Form1 = NewForm<TForm1>(Application);
     }
@@ -37,7 +29,7 @@ protected:
         Application->Free();
         Application = nullptr;
         Form1 = nullptr;
-        win::Shutdown();
+        Stop();
     }
 
     static std::shared_ptr<raster::Font> FontOf(TFont* font) {

@@ -1,20 +1,16 @@
 #include "sysinfo/DirectoryLine.h"
 
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
-#include "platform/win/System.h"
+#include "tests/support/HeadlessFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace {
 
+using DirectoryLines = testsupport::HeadlessFixture;
+
 // Any directory, of any length, gives its first 32 characters, whole characters, and never an
 // empty line; both directories follow the same rule.
-TEST(DirectoryLine, IsTheFirst32CharactersOfAnyPathAndNeverEmpty) {
+TEST_F(DirectoryLines, IsTheFirst32CharactersOfAnyPathAndNeverEmpty) {
     const std::string x32 = std::string(32, 'x');
     const struct {
         const char* Name;
@@ -35,17 +31,10 @@ TEST(DirectoryLine, IsTheFirst32CharactersOfAnyPathAndNeverEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto machine = std::make_unique<host::FakeMachine>();
-        machine->SetWindowsDirectory(c.Path);
-        machine->SetSystemDirectory(c.Path);
-        win::SystemConfig config;
-        config.Backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        config.Machine = std::move(machine);
-        config.Fonts = raster::CreateFixedEngine();
-        win::Startup(std::move(config));
+        Machine->SetWindowsDirectory(c.Path);
+        Machine->SetSystemDirectory(c.Path);
         EXPECT_EQ(DirectoryLine(GetWindowsDirectory), c.Line);
         EXPECT_EQ(DirectoryLine(GetSystemDirectory), c.Line);
-        win::Shutdown();
     }
 }
 
