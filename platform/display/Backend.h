@@ -23,6 +23,8 @@ enum class SurfaceKind {
     Hint,      // override-redirect tooltip, takes no input
 };
 
+// Coordinates are the platform's screen coordinates. Where they lie on a real display is the
+// backend's business (the X11 backend puts (0, 0) at the top-left of the work area).
 struct SurfaceParams {
     SurfaceKind Kind = SurfaceKind::Normal;
     raster::Rect Bounds;   // outer rectangle in screen coordinates
@@ -85,6 +87,10 @@ public:
     virtual void HideSurface(SurfaceId id) = 0;
     virtual void MoveSurface(SurfaceId id, raster::Rect bounds) = 0;
     virtual void SetTitle(SurfaceId id, const std::string& title) = 0;
+    // Changes what a Normal, Topmost or Dialog surface is and whom it belongs to (as in
+    // SurfaceParams), such as a form becoming a modal dialog of its owner while it is shown
+    // modally. Set while the surface is hidden; it shows at the next ShowSurface.
+    virtual void SetSurfaceKind(SurfaceId id, SurfaceKind kind, SurfaceId owner) = 0;
     // Raise above the other surfaces of the program (within its kind's layer).
     virtual void RaiseSurface(SurfaceId id) = 0;
     // Give the surface the keyboard focus / activation.
@@ -108,7 +114,7 @@ public:
     virtual void SetIcon(SurfaceId id, const std::vector<IconImage>& icon) = 0;
 
     virtual raster::Rect ScreenRect() const = 0; // the primary monitor
-    virtual raster::Rect WorkArea() const = 0;   // the primary monitor less panels
+    virtual raster::Rect WorkArea() const = 0;   // the primary monitor less panels (docks)
     virtual int PaletteSize() const = 0;         // 0 on a display without a palette
     virtual int BitsPerPixel() const = 0;
     virtual raster::Point PointerPosition() const = 0;

@@ -183,6 +183,17 @@ void HeadlessBackend::SetTitle(SurfaceId id, const std::string& title) {
         s->Params.Title = title;
 }
 
+void HeadlessBackend::SetSurfaceKind(SurfaceId id, SurfaceKind kind, SurfaceId owner) {
+    auto managed = [](SurfaceKind k) {
+        return k != SurfaceKind::PopupMenu && k != SurfaceKind::Hint;
+    };
+    SurfaceState* s = Lookup(id);
+    if (s == nullptr || !managed(s->Params.Kind) || !managed(kind) || owner == id)
+        return;
+    s->Params.Kind = kind;
+    s->Params.Owner = owner;
+}
+
 void HeadlessBackend::RaiseSurface(SurfaceId id) {
     if (Find(id) != nullptr)
         PutOnTop(id);

@@ -85,6 +85,7 @@ public:
     void HideSurface(SurfaceId id) override;
     void MoveSurface(SurfaceId id, raster::Rect bounds) override;
     void SetTitle(SurfaceId id, const std::string& title) override;
+    void SetSurfaceKind(SurfaceId id, SurfaceKind kind, SurfaceId owner) override;
     void RaiseSurface(SurfaceId id) override;
     void ActivateSurface(SurfaceId id) override;
     SurfaceId ActiveSurface() const override { return FActive; }

@@ -33,6 +33,9 @@ public:
     void HideSurface(SurfaceId id) override { FInner->HideSurface(id); }
     void MoveSurface(SurfaceId id, raster::Rect bounds) override;
     void SetTitle(SurfaceId id, const std::string& title) override { FInner->SetTitle(id, title); }
+    void SetSurfaceKind(SurfaceId id, SurfaceKind kind, SurfaceId owner) override {
+        FInner->SetSurfaceKind(id, kind, owner);
+    }
     void RaiseSurface(SurfaceId id) override { FInner->RaiseSurface(id); }
     void ActivateSurface(SurfaceId id) override { FInner->ActivateSurface(id); }
     SurfaceId ActiveSurface() const override { return FInner->ActiveSurface(); }

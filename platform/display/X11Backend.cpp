@@ -5,6 +5,7 @@ namespace display {
 constexpr InputEvent::Type ExposeEventType = InputEvent::Type::Expose;
 } // namespace display
 
+#include "platform/display/DesktopMapping.h"
 #include "platform/display/DisplayScale.h"
 #include "platform/display/ScaledBackend.h"
 #include "platform/display/X11Connection.h"
@@ -44,6 +45,10 @@ struct X11Surface {
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
     bool Reframed = false;           // a window manager has put it into a frame of its own
+    // Requests for _NET_WM_STATE_ABOVE since the last map or the last new manager: a manager that
+    // keeps dropping the state is answered a few times, then believed.
+    unsigned AboveRequests = 0;
+    unsigned AboveGeneration = 0;
     // Set at the next wait, once the frame that is ready has gone out: the property is the
     // icon's every pixel as a long, some 70 000 instructions and 32 KiB of requests.
     std::optional<std::vector<raster::Surface>> PendingIcon;
@@ -60,11 +65,18 @@ long EventMaskOf(SurfaceKind kind) {
         return ExposureMask | StructureNotifyMask;
     case SurfaceKind::PopupMenu:
         return ExposureMask | StructureNotifyMask | input;
+    case SurfaceKind::Topmost:
+        // Without a manager, being covered is the sign to raise itself.
+        return ExposureMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask |
+               VisibilityChangeMask | input;
     default:
         break;
     }
     return ExposureMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask | input;
 }
+
+// How often a topmost window asks again for the state a manager has dropped.
+constexpr unsigned MostAboveRequests = 3;
 
 bool ButtonOf(unsigned xButton, Button& out) {
     switch (xButton) {
@@ -104,7 +116,7 @@ public:
         s.Id = ++FLastId;
         s.Kind = params.Kind;
         s.Owner = params.Owner;
-        s.Bounds = params.Bounds;
+        s.Bounds = Map().ToScreen(params.Bounds);
         s.Title = params.Title;
         s.IconTitle = params.IconTitle;
         if (Lost()) {
@@ -128,7 +140,9 @@ public:
                                   CWSaveUnder | CWEventMask,
                               &attrs);
         const X11Surface* owner = params.Owner ? Find(params.Owner) : nullptr;
-        SetInitialProperties(*FConnection, s.Win, params, owner ? owner->Win : None);
+        SurfaceParams placed = params;
+        placed.Bounds = s.Bounds;
+        SetInitialProperties(*FConnection, s.Win, placed, owner ? owner->Win : None);
         FSurfaces.push_back(s);
         return s.Id;
     }
@@ -157,6 +171,7 @@ public:
             return;
         s->Shown = true;
         s->RaiseOrder = ++FRaiseCounter;
+        s->AboveRequests = 0;
         if (s->Managed()) {
             // A withdrawn window's state is ours to write again; the manager dropped it on unmap.
             SetStates(*FConnection, s->Win, WantedStates(*FConnection, s->Kind));
@@ -186,8 +201,31 @@ public:
     }
 
     void MoveSurface(SurfaceId id, raster::Rect bounds) override {
+        if (X11Surface* s = Find(id))
+            Place(*s, Map().ToScreen(bounds));
+    }
+
+    void SetSurfaceKind(SurfaceId id, SurfaceKind kind, SurfaceId owner) override {
         X11Surface* s = Find(id);
-        if (!s || s->Bounds == bounds)
+        const bool managed = kind != SurfaceKind::PopupMenu && kind != SurfaceKind::Hint;
+        if (!s || !s->Managed() || !managed || owner == id ||
+            (s->Kind == kind && s->Owner == owner))
+            return;
+        s->Kind = kind;
+        s->Owner = owner;
+        if (Lost())
+            return;
+        const X11Surface* o = owner ? Find(owner) : nullptr;
+        SetKindProperties(*FConnection, s->Win, kind, o ? o->Win : None);
+        XSelectInput(Dpy(), s->Win, EventMaskOf(kind));
+        XFlush(Dpy());
+    }
+
+    // Moves and sizes a window (screen coordinates) as the program asked; the manager's hints
+    // follow, since some managers (i3) place a window by them when it is mapped.
+    void Place(X11Surface& target, raster::Rect bounds) {
+        X11Surface* s = &target;
+        if (s->Bounds == bounds)
             return;
         bool resized = bounds.Width() != s->Bounds.Width() || bounds.Height() != s->Bounds.Height();
         raster::Rect old = s->Bounds;
@@ -199,6 +237,8 @@ public:
             s->OwnMoves.erase(s->OwnMoves.begin());
         s->OwnMoves.push_back({bounds.Left, bounds.Top});
         if (!resized) {
+            if (s->Managed())
+                SetFixedSize(*FConnection, s->Win, bounds);
             XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
             XFlush(Dpy());
             return;
@@ -258,8 +298,9 @@ public:
         e.xclient.window = s->Win;
         e.xclient.message_type = Atoms().NetWmMoveResize;
         e.xclient.format = 32;
-        e.xclient.data.l[0] = screen.X;
-        e.xclient.data.l[1] = screen.Y;
+        const raster::Point at = Map().ToScreen(screen);
+        e.xclient.data.l[0] = at.X;
+        e.xclient.data.l[1] = at.Y;
         e.xclient.data.l[2] = 8; // move
         e.xclient.data.l[3] = Button1;
         e.xclient.data.l[4] = 1; // from an application
@@ -280,11 +321,13 @@ public:
         FIconsPending = true;
     }
 
-    raster::Rect ScreenRect() const override { return FConnection->PrimaryMonitor(); }
-    raster::Rect WorkArea() const override { return FConnection->WorkArea(); }
+    raster::Rect ScreenRect() const override { return Map().FromScreen(Desktop().Monitor); }
+    raster::Rect WorkArea() const override { return Map().FromScreen(Desktop().Work); }
     int PaletteSize() const override { return FConnection->PaletteSize(); }
     int BitsPerPixel() const override { return FConnection->Depth(); }
-    raster::Point PointerPosition() const override { return FConnection->PointerPosition(); }
+    raster::Point PointerPosition() const override {
+        return Map().FromScreen(FConnection->PointerPosition());
+    }
 
     Millis Now() const override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -335,6 +378,53 @@ public:
     void Wake() override { FConnection->Wake(); }
 
 private:
+    // The monitor and work area the platform's coordinates are based on, in screen coordinates:
+    // asked at the first need, then followed as the display changes (FollowDesktop).
+    struct DesktopState {
+        raster::Rect Monitor, Work;
+        DesktopMapping Mapping;
+    };
+    const DesktopState& Desktop() const {
+        if (!FDesktopKnown) {
+            FDesktop.Monitor = FConnection->PrimaryMonitor();
+            FDesktop.Work = FConnection->WorkArea();
+            FDesktop.Mapping.Origin = {FDesktop.Work.Left, FDesktop.Work.Top};
+            FDesktopKnown = !Lost();
+            FConnection->TakeDesktopChange(); // what was asked is current
+        }
+        return FDesktop;
+    }
+    const DesktopMapping& Map() const { return Desktop().Mapping; }
+
+    // The screen, the monitors or the docks have changed: a window no longer wholly inside the
+    // work area comes back in at its corner, and every window whose place in the platform's
+    // coordinates is new (the origin may have moved) is told so.
+    void FollowDesktop(std::vector<InputEvent>& out) {
+        if (!FConnection->TakeDesktopChange() || !FDesktopKnown || Lost())
+            return;
+        const DesktopState before = FDesktop;
+        FDesktop.Monitor = FConnection->PrimaryMonitor();
+        FDesktop.Work = FConnection->WorkArea();
+        FDesktop.Mapping.Origin = {FDesktop.Work.Left, FDesktop.Work.Top};
+        if (FDesktop.Monitor == before.Monitor && FDesktop.Work == before.Work)
+            return;
+        for (X11Surface& s : FSurfaces) {
+            if (!s.Managed())
+                continue;
+            const raster::Point was =
+                before.Mapping.FromScreen(raster::Point{s.Bounds.Left, s.Bounds.Top});
+            Place(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
+            const raster::Point now = Map().FromScreen(raster::Point{s.Bounds.Left, s.Bounds.Top});
+            if (now == was)
+                continue;
+            InputEvent ev;
+            ev.EventType = InputEvent::Type::Moved;
+            ev.Surface = s.Id;
+            ev.Screen = now;
+            out.push_back(ev);
+        }
+    }
+
     // Held keys repeat as presses only, as the platform's do, not as release/press pairs. Asked
     // for at the first wait, when the first frame has gone out: it takes two round trips, and no
     // key can reach a window that is not yet on the screen.
@@ -532,11 +622,16 @@ private:
 
     // Handles the events xcb holds; `read`: the socket has something, read it once first.
     void Drain(std::vector<InputEvent>& out, bool read) {
+        const unsigned managers = FConnection->WmGeneration();
         XEvent e;
         while (!Lost() && FConnection->NextEvent(e, read)) {
             read = false;
             Handle(e, out);
         }
+        if (!Lost() && managers != FConnection->WmGeneration())
+            ManagerChanged();
+        if (!Lost())
+            FollowDesktop(out);
         if (Lost())
             ReportLost(out);
     }
@@ -564,15 +659,17 @@ private:
             return;
         }
         X11Surface* s = FindWindow(e.xany.window);
-        if (!s)
+        if (!s) {
+            FConnection->NoteForeignEvent(e);
             return;
+        }
         InputEvent ev;
         ev.Surface = s->Id;
         switch (e.type) {
         case MotionNotify:
             ev.EventType = InputEvent::Type::MouseMove;
             ev.Position = {e.xmotion.x, e.xmotion.y};
-            ev.Screen = {e.xmotion.x_root, e.xmotion.y_root};
+            ev.Screen = Map().FromScreen(raster::Point{e.xmotion.x_root, e.xmotion.y_root});
             ev.Modifiers = ModifiersFromState(e.xmotion.state);
             // Only the latest position of a burst of motion matters.
             if (!out.empty() && out.back().EventType == InputEvent::Type::MouseMove &&
@@ -590,7 +687,7 @@ private:
             ev.EventType = down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
             ev.MouseButton = button;
             ev.Position = {e.xbutton.x, e.xbutton.y};
-            ev.Screen = {e.xbutton.x_root, e.xbutton.y_root};
+            ev.Screen = Map().FromScreen(raster::Point{e.xbutton.x_root, e.xbutton.y_root});
             ev.Modifiers = ModifiersFromState(e.xbutton.state);
             if (down)
                 ev.Modifiers |= ModifierOfButton(button);
@@ -623,7 +720,7 @@ private:
             unsigned before = ModifiersFromState(e.xkey.state);
             ev.Modifiers = down ? before | ModifierOfKey(ev.Key) : before & ~ModifierOfKey(ev.Key);
             ev.Position = {e.xkey.x, e.xkey.y};
-            ev.Screen = {e.xkey.x_root, e.xkey.y_root};
+            ev.Screen = Map().FromScreen(raster::Point{e.xkey.x_root, e.xkey.y_root});
             if (down)
                 ev.Text = KeyText(produced, before);
             break;
@@ -675,7 +772,7 @@ private:
                 return;
             s->Bounds = s->Bounds.Offset(at.X - s->Bounds.Left, at.Y - s->Bounds.Top);
             ev.EventType = InputEvent::Type::Moved;
-            ev.Screen = at;
+            ev.Screen = Map().FromScreen(at);
             break;
         }
         case Expose:
@@ -702,6 +799,12 @@ private:
                 s->Shown && e.xproperty.state == PropertyNewValue)
                 KeepAbove(*s);
             return;
+        case VisibilityNotify:
+            if (s->Kind == SurfaceKind::Topmost && s->Shown &&
+                e.xvisibility.state != VisibilityUnobscured && !FConnection->HasWindowManager() &&
+                CoveredByOthers(*s))
+                RestackOwn();
+            return;
         default:
             return;
         }
@@ -709,13 +812,90 @@ private:
     }
 
     // Stay-on-top holds for the whole life of the window: if the manager drops the state, ask
-    // for it again.
+    // for it again; but only a few times after each map or new manager, and only of a manager
+    // that knows the state. One that drops it every time has answered.
     void KeepAbove(X11Surface& s) {
-        if (!FConnection->HasWindowManager())
+        if (!FConnection->WmSupports(Atoms().NetWmStateAbove))
+            return;
+        if (s.AboveGeneration != FConnection->WmGeneration()) {
+            s.AboveGeneration = FConnection->WmGeneration();
+            s.AboveRequests = 0;
+        }
+        if (s.AboveRequests >= MostAboveRequests)
             return;
         auto states = FConnection->Cardinals(s.Win, Atoms().NetWmState, XA_ATOM);
-        if (std::find(states.begin(), states.end(), Atoms().NetWmStateAbove) == states.end())
-            RequestState(*FConnection, s.Win, Atoms().NetWmStateAbove);
+        if (std::find(states.begin(), states.end(), Atoms().NetWmStateAbove) != states.end())
+            return;
+        ++s.AboveRequests;
+        RequestState(*FConnection, s.Win, Atoms().NetWmStateAbove);
+    }
+
+    // A manager came or went. Without one, nobody keeps our layers any more.
+    void ManagerChanged() {
+        if (!FConnection->HasWindowManager())
+            RestackOwn();
+        XFlush(Dpy());
+    }
+
+    // Whether a window of another program that is not itself on top of the others (it asks for
+    // no _NET_WM_STATE_ABOVE) lies over part of `s`. Menus and tooltips (override-redirect) are
+    // above by nature, and two topmost windows must not take turns raising themselves.
+    bool CoveredByOthers(const X11Surface& s) {
+        xcb_connection_t* x = FConnection->Xcb();
+        // Windows of others may go while they are asked: their errors are expected, and dropped.
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+            x, xcb_query_tree(x, std::uint32_t(FConnection->Root())), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        int ours = count;
+        for (int i = 0; i < count; ++i)
+            if (children[i] == s.Win)
+                ours = i;
+        struct Asked {
+            xcb_get_window_attributes_cookie_t Attributes;
+            xcb_get_geometry_cookie_t Geometry;
+            xcb_get_property_cookie_t State;
+        };
+        std::vector<Asked> asked;
+        std::vector<xcb_window_t> above;
+        for (int i = ours + 1; i < count; ++i) {
+            if (FindWindow(children[i]))
+                continue;
+            above.push_back(children[i]);
+            asked.push_back({xcb_get_window_attributes(x, children[i]),
+                             xcb_get_geometry(x, children[i]),
+                             xcb_get_property(x, 0, children[i], std::uint32_t(Atoms().NetWmState),
+                                              XA_ATOM, 0, 64)});
+        }
+        std::free(tree);
+        bool covered = false;
+        for (const Asked& a : asked) {
+            auto* attributes = xcb_get_window_attributes_reply(x, a.Attributes, nullptr);
+            auto* geometry = xcb_get_geometry_reply(x, a.Geometry, nullptr);
+            auto* state = xcb_get_property_reply(x, a.State, nullptr);
+            if (!covered && attributes && geometry &&
+                attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                !attributes->override_redirect) {
+                const int border = 2 * geometry->border_width;
+                raster::Rect r = raster::Rect::FromSize(geometry->x, geometry->y,
+                                                        geometry->width + border,
+                                                        geometry->height + border);
+                bool onTop = false;
+                if (state && state->format == 32 && state->type == XA_ATOM) {
+                    const auto* atoms = static_cast<const std::uint32_t*>(xcb_get_property_value(state));
+                    const int n = xcb_get_property_value_length(state) / 4;
+                    onTop = std::find(atoms, atoms + n, std::uint32_t(Atoms().NetWmStateAbove)) !=
+                            atoms + n;
+                }
+                covered = !onTop && !r.Intersect(s.Bounds).IsEmpty();
+            }
+            std::free(attributes);
+            std::free(geometry);
+            std::free(state);
+        }
+        return covered;
     }
 
     void HandleFocus(X11Surface& s, const XFocusChangeEvent& f, std::vector<InputEvent>& out) {
@@ -748,6 +928,8 @@ private:
     }
 
     std::unique_ptr<X11Connection> FConnection;
+    mutable DesktopState FDesktop;
+    mutable bool FDesktopKnown = false;
     X11Presenter FPresenter;
     std::chrono::steady_clock::time_point FStart;
     // The connection was found with nothing to read (a wait that timed out), and when.

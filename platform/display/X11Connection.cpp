@@ -132,6 +132,8 @@ const char* const AtomNames[] = {
     "_NET_WORKAREA",
     "_NET_CURRENT_DESKTOP",
     "_NET_WM_PING",
+    "_NET_WM_STRUT",
+    "_NET_WM_STRUT_PARTIAL",
 };
 static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom),
               "one name per atom field");
@@ -202,9 +204,11 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
         return nullptr;
 
     // Root property changes tell of a window manager coming or going and of a new work area; a
-    // configure event of the root, of a new monitor layout. Asked before the root's properties
-    // are read, so that a change after the reading is seen.
-    XSelectInput(c->FDisplay, c->FRoot, PropertyChangeMask | StructureNotifyMask);
+    // configure event of the root, of a new monitor layout; a window mapped or unmapped at the
+    // top of the tree, of a dock that may come or go. Asked before the root's properties are
+    // read, so that a change after the reading is seen.
+    XSelectInput(c->FDisplay, c->FRoot,
+                 PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
     c->FXcb = XGetXCBConnection(c->FDisplay);
     c->FWhole = raster::Rect{0, 0, DisplayWidth(c->FDisplay, c->FScreen),
                              DisplayHeight(c->FDisplay, c->FScreen)};
@@ -268,6 +272,7 @@ void X11Connection::AskServer() {
     xcb_get_property_cookie_t properties[std::size(wanted)];
     for (std::size_t i = 0; i < std::size(wanted); ++i)
         properties[i] = AskCardinals(FXcb, FRoot, wanted[i][0], wanted[i][1]);
+    xcb_query_tree_cookie_t tree = xcb_query_tree(FXcb, std::uint32_t(FRoot));
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(FXcb, &xcb_randr_id);
     const bool hasRandr = randr && randr->present;
     xcb_randr_query_version_cookie_t version{};
@@ -284,6 +289,12 @@ void X11Connection::AskServer() {
         p.Ready = true;
         p.Values =
             CardinalsIn(Answer(FDisplay, FXcb, xcb_get_property_reply, properties[i]), p.Type);
+    }
+    if (xcb_query_tree_reply_t* t = Answer(FDisplay, FXcb, xcb_query_tree_reply, tree)) {
+        const xcb_window_t* children = xcb_query_tree_children(t);
+        FRootChildren.assign(children, children + xcb_query_tree_children_length(t));
+        FRootChildrenReady = true;
+        std::free(t);
     }
     if (!hasRandr)
         return;
@@ -388,22 +399,29 @@ bool X11Connection::ChooseVisual(std::string& error) {
 }
 
 void X11Connection::RefreshWmSupport() {
+    const Window before = FWmCheckWindow;
     FWmCheckWindow = None;
     FWmSupported.clear();
-    if (FLost)
-        return;
-    auto check = RootCardinals(FAtoms.NetSupportingWmCheck, XA_WINDOW);
-    if (check.empty())
-        return;
-    // The check window of a manager that has gone is destroyed: asking it fails with BadWindow,
-    // which is expected here and must not be reported as a fault.
-    bool gone = false;
-    auto self = Cardinals(check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW, &gone);
-    if (gone || self.empty() || self[0] != check[0])
-        return;
-    FWmCheckWindow = check[0];
-    auto supported = RootCardinals(FAtoms.NetSupported, XA_ATOM);
-    FWmSupported.assign(supported.begin(), supported.end());
+    if (!FLost) {
+        auto check = RootCardinals(FAtoms.NetSupportingWmCheck, XA_WINDOW);
+        // The check window of a manager that has gone is destroyed: asking it fails with
+        // BadWindow, which is expected here and must not be reported as a fault. Its
+        // destruction is watched, since a manager that dies leaves the root's property behind.
+        bool gone = true;
+        std::vector<unsigned long> self;
+        if (!check.empty()) {
+            xcb_void_cookie_t watch = Watch(check[0], StructureNotifyMask);
+            self = Cardinals(check[0], FAtoms.NetSupportingWmCheck, XA_WINDOW, &gone);
+            gone = !Watched(watch) || gone;
+        }
+        if (!gone && !self.empty() && self[0] == check[0]) {
+            FWmCheckWindow = check[0];
+            auto supported = RootCardinals(FAtoms.NetSupported, XA_ATOM);
+            FWmSupported.assign(supported.begin(), supported.end());
+        }
+    }
+    if (FWmCheckWindow != before)
+        ++FWmGeneration;
 }
 
 bool X11Connection::WmSupports(Atom atom) const {
@@ -411,24 +429,76 @@ bool X11Connection::WmSupports(Atom atom) const {
            std::find(FWmSupported.begin(), FWmSupported.end(), atom) != FWmSupported.end();
 }
 
+void X11Connection::Forget(bool monitorToo) {
+    if (monitorToo)
+        FPrimaryMonitor.reset();
+    FWorkArea.reset();
+    FDesktopChanged = true;
+}
+
 void X11Connection::NoteRootEvent(XEvent& event) {
-    if (event.type == PropertyNotify) {
+    auto holdsStrut = [this](Window w) {
+        return std::find(FStrutTopLevels.begin(), FStrutTopLevels.end(), w) !=
+               FStrutTopLevels.end();
+    };
+    switch (event.type) {
+    case PropertyNotify:
         for (PrefetchedProperty& p : FPrefetched)
             if (p.Property == event.xproperty.atom)
                 p.Ready = false;
         if (event.xproperty.atom == FAtoms.NetWorkArea ||
             event.xproperty.atom == FAtoms.NetCurrentDesktop)
-            FWorkArea.reset();
-    } else if (event.type == ConfigureNotify) {
-        if (event.xconfigure.window == FRoot)
-            FWhole = raster::Rect{0, 0, event.xconfigure.width, event.xconfigure.height};
-        FPrimaryMonitor.reset();
-        FWorkArea.reset();
-    } else if (FHasRandr15 && (event.type == FRandrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                               event.type == FRandrEventBase + XCB_RANDR_NOTIFY)) {
-        FPrimaryMonitor.reset();
-        FWorkArea.reset();
+            Forget(false);
+        return;
+    case ConfigureNotify:
+        // The root's own; those of its children (every window moved) say nothing of the screen.
+        if (event.xconfigure.window == FRoot) {
+            FWhole = raster::Rect{0, 0, (std::max)(event.xconfigure.width, 0),
+                                  (std::max)(event.xconfigure.height, 0)};
+            Forget(true);
+        }
+        return;
+    case MapNotify:
+        // Menus and tooltips of other programs come and go all the time and reserve nothing.
+        if (!event.xmap.override_redirect)
+            Forget(false);
+        return;
+    case UnmapNotify:
+        if (holdsStrut(event.xunmap.window))
+            Forget(false);
+        return;
+    case DestroyNotify:
+        if (holdsStrut(event.xdestroywindow.window))
+            Forget(false);
+        return;
+    default:
+        break;
     }
+    if (FHasRandr15 && (event.type == FRandrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                        event.type == FRandrEventBase + XCB_RANDR_NOTIFY))
+        Forget(true);
+}
+
+bool X11Connection::NoteForeignEvent(XEvent& event) {
+    const Window w = event.xany.window;
+    if (w == None)
+        return false;
+    if (w == FWmCheckWindow && event.type == DestroyNotify) {
+        RefreshWmSupport();
+        return true;
+    }
+    if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
+        return false;
+    if (event.type == PropertyNotify && (event.xproperty.atom == FAtoms.NetWmStrut ||
+                                         event.xproperty.atom == FAtoms.NetWmStrutPartial))
+        Forget(false);
+    return true;
+}
+
+bool X11Connection::TakeDesktopChange() {
+    bool changed = FDesktopChanged;
+    FDesktopChanged = false;
+    return changed;
 }
 
 raster::Rect X11Connection::PrimaryMonitor() const {
@@ -458,18 +528,118 @@ raster::Rect X11Connection::AskWorkArea() const {
     raster::Rect monitor = PrimaryMonitor();
     if (FLost)
         return monitor;
+    // The manager's figure covers all monitors, and i3 (or no manager) publishes none: the
+    // docks' own struts tell this monitor's part.
+    std::vector<Strut> struts = AskStruts();
     auto areas = RootCardinals(FAtoms.NetWorkArea, XA_CARDINAL);
-    if (areas.size() < 4)
-        return monitor;
-    std::size_t desktop = 0;
     auto current = RootCardinals(FAtoms.NetCurrentDesktop, XA_CARDINAL);
-    if (!current.empty() && (current[0] + 1) * 4 <= areas.size())
-        desktop = current[0];
-    const unsigned long* a = &areas[desktop * 4];
-    raster::Rect published = raster::Rect::FromSize(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
-    raster::Rect both = published.Intersect(monitor);
-    // A work area on another monitor says nothing about this one.
-    return both.IsEmpty() ? monitor : both;
+    return ComputeWorkArea(monitor, FWhole, struts, areas, current);
+}
+
+xcb_void_cookie_t X11Connection::Watch(Window window, long mask) const {
+    std::uint32_t value = std::uint32_t(mask);
+    return xcb_change_window_attributes_checked(FXcb, std::uint32_t(window), XCB_CW_EVENT_MASK,
+                                                &value);
+}
+
+bool X11Connection::Watched(xcb_void_cookie_t cookie) const {
+    xcb_generic_error_t* error = xcb_request_check(FXcb, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
+// Three levels of the tree, a batch of requests each: the root's children, what a manager's
+// frame holds, and what its inner frame holds. Windows may go while they are asked; their
+// errors are expected and dropped.
+std::vector<Strut> X11Connection::AskStruts() const {
+    std::vector<Strut> out;
+    std::vector<Window> level;
+    if (FRootChildrenReady) {
+        level.swap(FRootChildren);
+        FRootChildrenReady = false;
+    } else {
+        xcb_query_tree_reply_t* t =
+            xcb_query_tree_reply(FXcb, xcb_query_tree(FXcb, std::uint32_t(FRoot)), nullptr);
+        if (t) {
+            const xcb_window_t* children = xcb_query_tree_children(t);
+            level.assign(children, children + xcb_query_tree_children_length(t));
+            std::free(t);
+        }
+    }
+    std::vector<Window> tops = level; // the root's child each window of `level` is under
+    std::vector<Window> holders, holderTops;
+    constexpr int Levels = 3;
+    constexpr std::size_t MostWindows = 4096; // a bound on the work of one look
+    std::size_t seen = 0;
+    for (int depth = 0; depth < Levels && !level.empty() && seen < MostWindows; ++depth) {
+        const std::size_t n = (std::min)(level.size(), MostWindows - seen);
+        seen += n;
+        struct Asked {
+            xcb_get_window_attributes_cookie_t Attributes;
+            xcb_get_property_cookie_t Partial, Plain;
+            xcb_query_tree_cookie_t Tree;
+        };
+        std::vector<Asked> asked(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t w = std::uint32_t(level[i]);
+            asked[i].Attributes = xcb_get_window_attributes(FXcb, w);
+            asked[i].Partial = xcb_get_property(FXcb, 0, w, std::uint32_t(FAtoms.NetWmStrutPartial),
+                                                XA_CARDINAL, 0, 12);
+            asked[i].Plain =
+                xcb_get_property(FXcb, 0, w, std::uint32_t(FAtoms.NetWmStrut), XA_CARDINAL, 0, 4);
+            if (depth + 1 < Levels)
+                asked[i].Tree = xcb_query_tree(FXcb, w);
+        }
+        std::vector<Window> next, nextTops;
+        for (std::size_t i = 0; i < n; ++i) {
+            xcb_generic_error_t* error = nullptr;
+            auto* a = xcb_get_window_attributes_reply(FXcb, asked[i].Attributes, &error);
+            std::free(error);
+            error = nullptr;
+            auto partial =
+                CardinalsIn(xcb_get_property_reply(FXcb, asked[i].Partial, &error), XA_CARDINAL);
+            std::free(error);
+            error = nullptr;
+            auto plain =
+                CardinalsIn(xcb_get_property_reply(FXcb, asked[i].Plain, &error), XA_CARDINAL);
+            std::free(error);
+            error = nullptr;
+            xcb_query_tree_reply_t* t = nullptr;
+            if (depth + 1 < Levels) {
+                t = xcb_query_tree_reply(FXcb, asked[i].Tree, &error);
+                std::free(error);
+            }
+            const bool viewable =
+                a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
+            std::free(a);
+            Strut s;
+            if (viewable && StrutFromCardinals(partial, plain, FWhole, s)) {
+                out.push_back(s);
+                holders.push_back(level[i]);
+                holderTops.push_back(tops[i]);
+            } else if (viewable && t) {
+                const xcb_window_t* children = xcb_query_tree_children(t);
+                for (int k = 0; k < xcb_query_tree_children_length(t); ++k) {
+                    next.push_back(children[k]);
+                    nextTops.push_back(tops[i]);
+                }
+            }
+            std::free(t);
+        }
+        level.swap(next);
+        tops.swap(nextTops);
+    }
+    // A dock's strut that changes is seen through its property; one that goes, through the
+    // unmap or destruction of its top window, which the root tells.
+    std::vector<xcb_void_cookie_t> watches;
+    for (Window w : holders)
+        if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
+            watches.push_back(Watch(w, PropertyChangeMask));
+    for (xcb_void_cookie_t cookie : watches)
+        Watched(cookie);
+    FStrutWindows = holders;
+    FStrutTopLevels = holderTops;
+    return out;
 }
 
 raster::Point X11Connection::PointerPosition() const {

@@ -2,6 +2,7 @@
 // One connection to the X server: the display, its TrueColor visual, the atoms we use, what the
 // window manager supports, the screen geometry, and the wait point (the connection's fd and a
 // self-pipe for wake-ups). Xlib types stay inside the display layer.
+#include "platform/display/WorkArea.h"
 #include "platform/raster/Geometry.h"
 
 #include <X11/Xlib.h>
@@ -25,6 +26,7 @@ struct X11Atoms {
     Atom NetWmWindowType, NetWmWindowTypeNormal, NetWmWindowTypeDialog, NetWmWindowTypePopupMenu,
         NetWmWindowTypeTooltip;
     Atom NetWmMoveResize, NetActiveWindow, NetWorkArea, NetCurrentDesktop, NetWmPing;
+    Atom NetWmStrut, NetWmStrutPartial;
 };
 
 class X11Connection {
@@ -60,15 +62,24 @@ public:
     // the root's properties change, so a window manager started later is seen.
     bool WmSupports(Atom atom) const;
     bool HasWindowManager() const { return FWmCheckWindow != None; }
+    // Counts the managers seen: it changes when one comes, goes or is replaced.
+    unsigned WmGeneration() const { return FWmGeneration; }
     void RefreshWmSupport();
 
     // Asked of the server once and kept until NoteRootEvent sees them change: the program asks
-    // for them several times while its first window is made.
+    // for them several times while its first window is made. The work area is the primary
+    // monitor less the struts of the docks on it, within the manager's _NET_WORKAREA.
     raster::Rect PrimaryMonitor() const;
     raster::Rect WorkArea() const;
     // An event of the root window (or of the RandR extension): forgets the kept monitor and work
     // area when they may have changed.
     void NoteRootEvent(XEvent& event);
+    // An event of a window that is neither the root nor ours (a dock's strut changed, the
+    // manager's check window went away); true when it was one of those.
+    bool NoteForeignEvent(XEvent& event);
+    // True once after the screen, the monitors, the docks or the manager's work area may have
+    // changed: the caller then compares WorkArea() with what it had.
+    bool TakeDesktopChange();
     raster::Point PointerPosition() const;
 
     // The next event, as Xlib would have made it. xcb owns the event queue, so that what it has
@@ -95,6 +106,15 @@ private:
     std::vector<unsigned long> RootCardinals(Atom property, Atom type) const;
     raster::Rect AskPrimaryMonitor() const;
     raster::Rect AskWorkArea() const;
+    // The struts of the viewable windows at the top of the tree (a manager's frame may hold
+    // the dock); watches the windows that have one, for changes.
+    std::vector<Strut> AskStruts() const;
+    // Drops the kept work area (and the monitor too) and notes a change for TakeDesktopChange.
+    void Forget(bool monitorToo);
+    // Selects events of another client's window; the error of one that has gone is expected and
+    // dropped. Checked once a later reply has come, so that it costs no wait of its own.
+    xcb_void_cookie_t Watch(Window window, long mask) const;
+    bool Watched(xcb_void_cookie_t cookie) const;
     static void OnIoErrorExit(Display* display, void* self);
 
     Display* FDisplay = nullptr;
@@ -120,6 +140,12 @@ private:
     mutable std::optional<raster::Rect> FWorkArea;
     X11Atoms FAtoms{};
     Window FWmCheckWindow = None;
+    unsigned FWmGeneration = 0;
+    bool FDesktopChanged = false;
+    mutable std::vector<Window> FRootChildren; // fetched with the second batch, for the first walk
+    mutable bool FRootChildrenReady = false;
+    mutable std::vector<Window> FStrutWindows;   // windows with a strut
+    mutable std::vector<Window> FStrutTopLevels; // the root's children that hold them
     std::vector<Atom> FWmSupported;
     int FWakeRead = -1;
     int FWakeWrite = -1;

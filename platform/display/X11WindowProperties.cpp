@@ -158,11 +158,12 @@ void SetInitialProperties(const X11Connection& c, Window window, const SurfacePa
         SetLatin1(c, window, a.WmClientMachine, host);
 
     SetNames(c, window, params.Title, params.IconTitle);
-    SetAtoms(c, window, a.NetWmWindowType, {WindowType(c, params.Kind)});
-
     bool managed = params.Kind != SurfaceKind::PopupMenu && params.Kind != SurfaceKind::Hint;
-    if (!managed)
+    if (!managed) {
+        SetAtoms(c, window, a.NetWmWindowType, {WindowType(c, params.Kind)});
         return;
+    }
+    SetKindProperties(c, window, params.Kind, owner);
 
     SetFixedSize(c, window, params.Bounds);
     Atom protocols[] = {a.WmDeleteWindow, a.NetWmPing};
@@ -180,9 +181,15 @@ void SetInitialProperties(const X11Connection& c, Window window, const SurfacePa
     XChangeProperty(dpy, window, a.MotifWmHints, a.MotifWmHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(motif), 5);
 
-    if (owner != None)
-        XSetTransientForHint(dpy, window, owner);
     SetStates(c, window, WantedStates(c, params.Kind));
+}
+
+void SetKindProperties(const X11Connection& c, Window window, SurfaceKind kind, Window owner) {
+    SetAtoms(c, window, c.Atoms().NetWmWindowType, {WindowType(c, kind)});
+    if (owner != None)
+        XSetTransientForHint(c.Dpy(), window, owner);
+    else
+        XDeleteProperty(c.Dpy(), window, XA_WM_TRANSIENT_FOR);
 }
 
 void SetIconProperty(const X11Connection& c, Window window,

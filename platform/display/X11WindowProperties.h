@@ -14,13 +14,18 @@ namespace display {
 void SetInitialProperties(const X11Connection& c, Window window, const SurfaceParams& params,
                           Window owner);
 
+// The window type from the kind, and WM_TRANSIENT_FOR from the owner (None: deleted). The
+// state the kind asks for is written at the next map (WantedStates).
+void SetKindProperties(const X11Connection& c, Window window, SurfaceKind kind, Window owner);
+
 // WM_NAME and _NET_WM_NAME from the title; WM_ICON_NAME and _NET_WM_ICON_NAME from the icon title
 // (the title when there is none).
 void SetNames(const X11Connection& c, Window window, const std::string& title,
               const std::string& iconTitle);
 
 // WM_NORMAL_HINTS: fixed size (min = max) at the given outer rectangle; the position is the
-// window's own top-left (static gravity), since our frame is part of the window.
+// window's own top-left (static gravity), since our frame is part of the window. Kept true
+// whenever the program moves the window: some managers place a window by it when it is mapped.
 void SetFixedSize(const X11Connection& c, Window window, const raster::Rect& bounds);
 
 // The _NET_WM_STATE atoms a kind of window asks for.

@@ -135,7 +135,11 @@ void TApplication::ShowException(const Exception& e) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return ::MessageBox(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    // A box belongs to a window, also when another program is active: then to the main form.
+    HWND owner = GetActiveWindow();
+    if (!owner && FMainForm && FMainForm->HandleAllocated())
+        owner = FMainForm->Handle();
+    return ::MessageBox(owner, text.c_str(), caption.c_str(), flags);
 }
 
 std::string ApplicationErrorText(const std::string& className, const std::string& module,

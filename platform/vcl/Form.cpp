@@ -326,6 +326,12 @@ TModalResult TForm::ShowModal() {
         throw EInvalidOperation("Ohne Anwendung kann kein Fenster modal gezeigt werden");
     HandleNeeded();
     HWND previous = GetActiveWindow();
+    // While modal the form is a dialog of the window it interrupts (the main form when another
+    // program was active): above it, and told to the window manager as its modal dialog.
+    HWND owner = previous && previous != FHandle ? previous : nullptr;
+    if (!owner && Application->MainForm() && Application->MainForm() != this)
+        owner = Application->MainForm()->Handle();
+    SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     FModalResult = mrNone;
     TDisabledWindows disabled(FHandle);
     FModal = true;
@@ -341,12 +347,14 @@ TModalResult TForm::ShowModal() {
         }
     } catch (...) {
         FModal = false;
+        SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, 0);
         throw;
     }
     FModal = false;
     // The others first, so that activation can pass back to them.
     disabled.Restore();
     Hide();
+    SetWindowLongPtr(FHandle, GWLP_HWNDPARENT, 0);
     if (previous && previous != FHandle && IsWindow(previous) && IsWindowVisible(previous))
         SetActiveWindow(previous);
     return FModalResult;

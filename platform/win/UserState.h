@@ -153,6 +153,9 @@ template <typename Test> Window* FindTopLevelTopFirst(Test test);
 // Moves a top-level window to the top of its siblings (on the display too).
 void RaiseTopLevel(Window& w);
 display::SurfaceKind KindOf(DWORD style, DWORD exStyle, bool hasOwner);
+// Gives a top-level window a new owner (nullptr: none), and its surface the kind that goes with
+// it (an owned pop-up is a dialog of its owner); false where that would make a loop of owners.
+bool SetOwner(Window& w, HWND owner);
 // WM_WINDOWPOSCHANGED, then WM_MOVE and WM_SIZE as they apply.
 void SendPositionMessages(Window& w, bool moved, bool sized);
 // ---- the application icon (UserIcon.cpp): whether a window shows it, and handing it over.

@@ -214,6 +214,25 @@ std::vector<HWND> TopLevelsTopFirst() {
     return out;
 }
 
+bool SetOwner(Window& w, HWND owner) {
+    Window* o = LookUp(owner);
+    if (owner && !o)
+        return false;
+    if (o)
+        o = &TopLevelOf(*o);
+    // Owners are made before what they own, and a chain of owners never comes back round.
+    for (Window* p = o; p; p = LookUp(p->Owner))
+        if (p == &w)
+            return false;
+    w.Owner = o ? o->Handle : nullptr;
+    if (w.Surface) {
+        display::SurfaceKind kind = KindOf(w.Style, w.ExStyle, o != nullptr);
+        Backend().SetSurfaceKind(w.Surface, kind,
+                                 o && kind == display::SurfaceKind::Dialog ? o->Surface : 0);
+    }
+    return true;
+}
+
 void RaiseTopLevel(Window& w) {
     auto& list = User().TopLevels;
     list.erase(std::remove(list.begin(), list.end(), w.Handle), list.end());
@@ -720,6 +739,8 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
         return w->Id;
     case GWLP_WNDPROC:
         return reinterpret_cast<LONG_PTR>(w->Proc);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->IsTopLevel() ? w->Owner : w->Parent);
     default:
         return 0;
     }
@@ -755,6 +776,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWLP_WNDPROC:
         if (value)
             w->Proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWLP_HWNDPARENT:
+        if (!w->IsTopLevel() || !SetOwner(*w, reinterpret_cast<HWND>(value)))
+            return 0;
         break;
     default:
         return 0;

@@ -305,6 +305,7 @@ constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWLP_ID = -12;
 constexpr int GWLP_WNDPROC = -4; // replaces the window procedure (subclassing)
+constexpr int GWLP_HWNDPARENT = -8; // a top-level window's owner
 using LONG_PTR = std::intptr_t;
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value); // the previous value

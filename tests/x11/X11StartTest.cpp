@@ -94,7 +94,8 @@ TEST(X11Start, TrueColorDisplayHasNoPalette) {
 }
 
 // The screen is the primary monitor; the work area is what the window manager publishes,
-// cut to that monitor.
+// cut to that monitor, unless what it publishes makes no sense. The platform's coordinates
+// start at the work area's top-left.
 TEST(X11Start, ScreenRectAndWorkArea) {
     struct Case {
         const char* What;
@@ -129,6 +130,19 @@ TEST(X11Start, ScreenRectAndWorkArea) {
          0,
          {512, 0, 1024, 768},
          {512, 0, 1024, 768}},
+        // Widths that overflow once added to the origin.
+        {"huge work area",
+         std::nullopt,
+         {0x7FFFFFFF, 0, 0x7FFFFFFF, 768},
+         0,
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768}},
+        {"negative work area",
+         std::nullopt,
+         {0xFFFFFF00, 0xFFFFFF00, 1024, 768},
+         0,
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -163,8 +177,8 @@ TEST(X11Start, ScreenRectAndWorkArea) {
         std::string error;
         auto backend = display::CreateX11Backend(error);
         ASSERT_NE(backend, nullptr) << error;
-        EXPECT_EQ(backend->ScreenRect(), c.Screen);
-        EXPECT_EQ(backend->WorkArea(), c.Work);
+        EXPECT_EQ(backend->ScreenRect(), c.Screen.Offset(-c.Work.Left, -c.Work.Top));
+        EXPECT_EQ(backend->WorkArea(), c.Work.Offset(-c.Work.Left, -c.Work.Top));
     }
 }
 
