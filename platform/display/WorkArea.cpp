@@ -13,7 +13,9 @@ int Clamped(unsigned long value, int limit) {
 }
 
 // Whether the span [start, end] (inclusive, as struts have it) meets [low, high).
-bool Meets(int start, int end, int low, int high) { return start <= end && start < high && end >= low; }
+bool Meets(int start, int end, int low, int high) {
+    return start <= end && start < high && end >= low;
+}
 
 } // namespace
 
@@ -69,12 +71,14 @@ raster::Rect ComputeWorkArea(raster::Rect monitor, raster::Rect root,
             side = old;
     };
     for (const Strut& s : struts) {
-        if (root.Left + s.Left > monitor.Left && Meets(s.LeftStartY, s.LeftEndY, monitor.Top, monitor.Bottom))
+        if (root.Left + s.Left > monitor.Left &&
+            Meets(s.LeftStartY, s.LeftEndY, monitor.Top, monitor.Bottom))
             apply(area.Left, root.Left + s.Left, true);
         if (root.Right - s.Right < monitor.Right &&
             Meets(s.RightStartY, s.RightEndY, monitor.Top, monitor.Bottom))
             apply(area.Right, root.Right - s.Right, false);
-        if (root.Top + s.Top > monitor.Top && Meets(s.TopStartX, s.TopEndX, monitor.Left, monitor.Right))
+        if (root.Top + s.Top > monitor.Top &&
+            Meets(s.TopStartX, s.TopEndX, monitor.Left, monitor.Right))
             apply(area.Top, root.Top + s.Top, true);
         if (root.Bottom - s.Bottom < monitor.Bottom &&
             Meets(s.BottomStartX, s.BottomEndX, monitor.Left, monitor.Right))
@@ -93,8 +97,8 @@ raster::Rect ComputeWorkArea(raster::Rect monitor, raster::Rect root,
     // Each item is at most 32 bits, so these sums cannot overflow.
     if (a[2] == 0 || a[3] == 0 || a[0] + a[2] > width || a[1] + a[3] > height)
         return area;
-    raster::Rect told = raster::Rect::FromSize(root.Left + int(a[0]), root.Top + int(a[1]),
-                                               int(a[2]), int(a[3]));
+    raster::Rect told =
+        raster::Rect::FromSize(root.Left + int(a[0]), root.Top + int(a[1]), int(a[2]), int(a[3]));
     raster::Rect both = told.Intersect(area);
     return both.IsEmpty() ? area : both;
 }

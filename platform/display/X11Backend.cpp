@@ -49,6 +49,9 @@ struct X11Surface {
     // keeps dropping the state is answered a few times, then believed.
     unsigned AboveRequests = 0;
     unsigned AboveGeneration = 0;
+    // Where the program put the window when it was shown; a manager that maps it elsewhere (i3
+    // adds its decoration's offset to a floating window's place) is asked once to put it there.
+    std::optional<raster::Point> AskedPlace;
     // Set at the next wait, once the frame that is ready has gone out: the property is the
     // icon's every pixel as a long, some 70 000 instructions and 32 KiB of requests.
     std::optional<std::vector<raster::Surface>> PendingIcon;
@@ -172,6 +175,8 @@ public:
         s->Shown = true;
         s->RaiseOrder = ++FRaiseCounter;
         s->AboveRequests = 0;
+        if (s->Managed())
+            s->AskedPlace = raster::Point{s->Bounds.Left, s->Bounds.Top};
         if (s->Managed()) {
             // A withdrawn window's state is ours to write again; the manager dropped it on unmap.
             SetStates(*FConnection, s->Win, WantedStates(*FConnection, s->Kind));
@@ -237,9 +242,9 @@ public:
             s->OwnMoves.erase(s->OwnMoves.begin());
         s->OwnMoves.push_back({bounds.Left, bounds.Top});
         if (!resized) {
+            XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
             if (s->Managed())
                 SetFixedSize(*FConnection, s->Win, bounds);
-            XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
             XFlush(Dpy());
             return;
         }
@@ -788,6 +793,12 @@ private:
             ev.EventType = ExposeEventType;
             break;
         case MapNotify:
+            if (s->AskedPlace) {
+                raster::Point asked = *s->AskedPlace;
+                s->AskedPlace.reset();
+                if (s->Reframed && !PutWhereAsked(*s, asked, out))
+                    return;
+            }
             // Only a mapped window can take the focus (under a manager: once it has mapped it).
             if (s->ActivateWhenMapped) {
                 s->ActivateWhenMapped = false;
@@ -809,6 +820,32 @@ private:
             return;
         }
         out.push_back(std::move(ev));
+    }
+
+    // A manager has placed the window on mapping it, before the map: where it is now is where it
+    // put it. Elsewhere than asked, it is asked once more (a manager that honours the hints
+    // only on its own terms takes a request of a mapped window as it is), and the program
+    // told of the place it keeps. False when the server is gone.
+    bool PutWhereAsked(X11Surface& s, raster::Point asked, std::vector<InputEvent>& out) {
+        raster::Point now;
+        Window child = None;
+        if (!XTranslateCoordinates(Dpy(), s.Win, FConnection->Root(), 0, 0, &now.X, &now.Y,
+                                   &child) ||
+            Lost())
+            return !Lost();
+        if (now == asked)
+            return true;
+        const raster::Point believed{s.Bounds.Left, s.Bounds.Top};
+        s.Bounds = s.Bounds.Offset(now.X - s.Bounds.Left, now.Y - s.Bounds.Top);
+        Place(s, s.Bounds.Offset(asked.X - now.X, asked.Y - now.Y));
+        if (believed != asked) {
+            InputEvent ev;
+            ev.EventType = InputEvent::Type::Moved;
+            ev.Surface = s.Id;
+            ev.Screen = Map().FromScreen(asked);
+            out.push_back(ev);
+        }
+        return true;
     }
 
     // Stay-on-top holds for the whole life of the window: if the manager drops the state, ask
@@ -843,8 +880,8 @@ private:
     bool CoveredByOthers(const X11Surface& s) {
         xcb_connection_t* x = FConnection->Xcb();
         // Windows of others may go while they are asked: their errors are expected, and dropped.
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-            x, xcb_query_tree(x, std::uint32_t(FConnection->Root())), nullptr);
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(x, xcb_query_tree(x, std::uint32_t(FConnection->Root())), nullptr);
         if (!tree)
             return false;
         const xcb_window_t* children = xcb_query_tree_children(tree);
@@ -876,15 +913,14 @@ private:
             auto* geometry = xcb_get_geometry_reply(x, a.Geometry, nullptr);
             auto* state = xcb_get_property_reply(x, a.State, nullptr);
             if (!covered && attributes && geometry &&
-                attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-                !attributes->override_redirect) {
+                attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect) {
                 const int border = 2 * geometry->border_width;
-                raster::Rect r = raster::Rect::FromSize(geometry->x, geometry->y,
-                                                        geometry->width + border,
-                                                        geometry->height + border);
+                raster::Rect r = raster::Rect::FromSize(
+                    geometry->x, geometry->y, geometry->width + border, geometry->height + border);
                 bool onTop = false;
                 if (state && state->format == 32 && state->type == XA_ATOM) {
-                    const auto* atoms = static_cast<const std::uint32_t*>(xcb_get_property_value(state));
+                    const auto* atoms =
+                        static_cast<const std::uint32_t*>(xcb_get_property_value(state));
                     const int n = xcb_get_property_value_length(state) / 4;
                     onTop = std::find(atoms, atoms + n, std::uint32_t(Atoms().NetWmStateAbove)) !=
                             atoms + n;

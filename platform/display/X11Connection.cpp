@@ -463,6 +463,11 @@ void X11Connection::NoteRootEvent(XEvent& event) {
         if (!event.xmap.override_redirect)
             Forget(false);
         return;
+    case ReparentNotify:
+        // A manager takes a new window (a dock perhaps) into its frame, which it may have made
+        // override-redirect.
+        Forget(false);
+        return;
     case UnmapNotify:
         if (holdsStrut(event.xunmap.window))
             Forget(false);
@@ -609,11 +614,12 @@ std::vector<Strut> X11Connection::AskStruts() const {
                 t = xcb_query_tree_reply(FXcb, asked[i].Tree, &error);
                 std::free(error);
             }
-            const bool viewable =
-                a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
+            // A manager's frame may be override-redirect (i3's are); a dock itself is not.
+            const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            const bool client = viewable && !a->override_redirect;
             std::free(a);
             Strut s;
-            if (viewable && StrutFromCardinals(partial, plain, FWhole, s)) {
+            if (client && StrutFromCardinals(partial, plain, FWhole, s)) {
                 out.push_back(s);
                 holders.push_back(level[i]);
                 holderTops.push_back(tops[i]);

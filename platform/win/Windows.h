@@ -304,7 +304,7 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWLP_ID = -12;
-constexpr int GWLP_WNDPROC = -4; // replaces the window procedure (subclassing)
+constexpr int GWLP_WNDPROC = -4;    // replaces the window procedure (subclassing)
 constexpr int GWLP_HWNDPARENT = -8; // a top-level window's owner
 using LONG_PTR = std::intptr_t;
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);

@@ -32,7 +32,7 @@ TEST(WorkArea, IsTheMonitorLessTheStrutsThatReachIntoIt) {
         Rect Monitor;
         Rect Root;
         std::vector<std::vector<unsigned long>> Partials; // one per dock
-        std::vector<unsigned long> Plain;                  // a dock with _NET_WM_STRUT only
+        std::vector<unsigned long> Plain;                 // a dock with _NET_WM_STRUT only
         Rect Expected;
     };
     const Case cases[] = {
@@ -69,13 +69,13 @@ TEST(WorkArea, IsTheMonitorLessTheStrutsThatReachIntoIt) {
         {"a strut as wide as the monitor", Screen, Screen, {Partial(1024, 0, 0, 0)}, {}, Screen},
         {"a strut wider than the root", Screen, Screen, {Partial(5000, 0, 0, 0)}, {}, Screen},
         {"a negative strut", Screen, Screen, {Partial(0, 0, 0xFFFFFFFF, 0)}, {}, Screen},
-        {"struts that meet", Screen, Screen, {Partial(600, 500, 0, 0)}, {}, Rect{600, 0, 1024, 768}},
-        {"a span beyond the monitor",
+        {"struts that meet",
          Screen,
          Screen,
-         {Partial(40, 0, 0, 0, 800, 900)},
+         {Partial(600, 500, 0, 0)},
          {},
-         Screen},
+         Rect{600, 0, 1024, 768}},
+        {"a span beyond the monitor", Screen, Screen, {Partial(40, 0, 0, 0, 800, 900)}, {}, Screen},
         {"a reversed span", Screen, Screen, {Partial(40, 0, 0, 0, 700, 100)}, {}, Screen},
     };
     for (const Case& c : cases) {

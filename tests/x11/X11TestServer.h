@@ -102,12 +102,14 @@ inline int Reap(pid_t pid, int limitMs = 30000) {
 
 class TestServer {
 public:
-    // `depth` of the screen; `windowManager` starts openbox and waits until it manages the screen.
-    // `serverOptions` go to Xvfb as they are (such as -cc for the default visual class);
-    // `launcher` comes before it (such as setpriv, to run it as another user).
+    // `depth` of the screen; `windowManager` starts openbox (or the `manager` command line) and
+    // waits until it manages the screen. `serverOptions` go to Xvfb as they are (such as -cc for
+    // the default visual class); `launcher` comes before it (such as setpriv, to run it as
+    // another user).
     explicit TestServer(int depth = 24, bool windowManager = false,
                         std::vector<std::string> serverOptions = {},
-                        std::vector<std::string> launcher = {}) {
+                        std::vector<std::string> launcher = {},
+                        std::vector<std::string> manager = {}) {
         if (!HaveProgram("Xvfb"))
             return;
         int fds[2];
@@ -137,14 +139,17 @@ public:
         if (!FPeer)
             return;
         if (windowManager) {
-            if (!HaveProgram("openbox"))
+            if (manager.empty())
+                manager = {"openbox", "--sm-disable"};
+            if (!HaveProgram(manager[0]))
                 return;
-            FWm = Spawn({"openbox", "--sm-disable"});
+            FWm = Spawn(manager);
             Atom check = XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False);
             if (!WaitFor([&] { return !Cardinals(Root(), check, XA_WINDOW).empty(); }))
                 return;
-            // The check window comes early in openbox's start, and map requests made before it
-            // has finished starting are dropped; a probe window that it maps shows it manages.
+            // The check window comes early in a manager's start (openbox's), and map requests
+            // made before it has finished starting are dropped; a probe window that it maps shows
+            // it manages.
             bool managing = false;
             for (int attempt = 0; attempt < 20 && !managing; ++attempt) {
                 Window probe = CreateForeignWindow(raster::Rect::FromSize(0, 0, 10, 10), "probe");

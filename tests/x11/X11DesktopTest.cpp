@@ -1,0 +1,204 @@
+// The backend's desktop: the work area that docks leave, the platform's coordinates based at its
+// corner, windows kept inside when the display changes, the manager's hints kept true, and
+// stacking with a manager that drops the topmost state or without any manager.
+#include "X11TestServer.h"
+#include "platform/display/X11Backend.h"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+
+using display::InputEvent;
+using display::SurfaceKind;
+using x11test::TestServer;
+using x11test::WaitFor;
+
+namespace {
+
+// A panel of another program: a dock reserving `strut` (left, right, top, bottom, then the spans
+// along each edge) at `r`.
+Window CreateDock(const TestServer& server, raster::Rect r, const std::vector<long>& strut) {
+    Window dock = XCreateSimpleWindow(server.Peer(), server.Root(), r.Left, r.Top,
+                                      unsigned(r.Width()), unsigned(r.Height()), 0, 0, 0x404040);
+    Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
+    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
+                    int(strut.size()));
+    XMapWindow(server.Peer(), dock);
+    XSync(server.Peer(), False);
+    return dock;
+}
+
+// Lets the backend read what has come until `done` holds; the events it gave meanwhile.
+std::vector<InputEvent> Pump(display::Backend& backend, const std::function<bool()>& done) {
+    std::vector<InputEvent> all;
+    WaitFor([&] {
+        for (auto& e : backend.Wait(backend.Now() + 10))
+            all.push_back(std::move(e));
+        return done();
+    });
+    return all;
+}
+
+raster::Point LastMove(const std::vector<InputEvent>& events, display::SurfaceId id) {
+    raster::Point at{-1, -1};
+    for (const InputEvent& e : events)
+        if (e.EventType == InputEvent::Type::Moved && e.Surface == id)
+            at = e.Screen;
+    return at;
+}
+
+std::optional<raster::Point> HintedPlace(const TestServer& server, Window w) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(server.Peer(), w, &hints, &supplied) ||
+        !(hints.flags & (USPosition | PPosition)))
+        return std::nullopt;
+    return raster::Point{hints.x, hints.y};
+}
+
+// Docks on the top and the left edge: the work area starts at their inner corner, and that is
+// the platform's (0, 0); windows, hints and the pointer are placed and told from there.
+TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
+               {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+    CreateDock(server, raster::Rect::FromSize(0, 30, 40, 738),
+               {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0});
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->WorkArea(), raster::Rect::FromSize(0, 0, 984, 738));
+    EXPECT_EQ(backend->ScreenRect(), raster::Rect::FromSize(-40, -30, 1024, 768));
+
+    auto id = backend->CreateSurface(
+        {SurfaceKind::Topmost, raster::Rect::FromSize(0, 0, 100, 80), 0, "placed", "Vantrel"});
+    backend->MoveSurface(id, raster::Rect::FromSize(10, 20, 100, 80));
+    Window ours = None;
+    ASSERT_TRUE(server.WaitForWindow("placed", ours));
+    // The manager's hints tell the place before the window is mapped.
+    EXPECT_EQ(HintedPlace(server, ours), (raster::Point{50, 50}));
+    backend->ShowSurface(id);
+    Pump(*backend, [&] { return server.Viewable(ours); });
+    EXPECT_EQ(server.Geometry(ours), raster::Rect::FromSize(50, 50, 100, 80));
+    backend->MoveSurface(id, raster::Rect::FromSize(300, 200, 100, 80));
+    EXPECT_TRUE(WaitFor([&] { return server.Geometry(ours).Left == 340; }));
+    EXPECT_EQ(HintedPlace(server, ours), (raster::Point{340, 230}));
+
+    XWarpPointer(server.Peer(), None, server.Root(), 0, 0, 0, 0, 100, 100);
+    XSync(server.Peer(), False);
+    EXPECT_EQ(backend->PointerPosition(), (raster::Point{60, 70}));
+}
+
+} // namespace
+
+namespace {
+
+void SetMonitor(const TestServer& server, const char* name, raster::Rect r, bool primary) {
+    XRRMonitorInfo* m = XRRAllocateMonitor(server.Peer(), 0);
+    m->name = server.Intern(name);
+    m->primary = primary;
+    m->x = r.Left;
+    m->y = r.Top;
+    m->width = r.Width();
+    m->height = r.Height();
+    m->mwidth = m->width / 4;
+    m->mheight = m->height / 4;
+    XRRSetMonitor(server.Peer(), server.Root(), m);
+    XFree(m);
+    XSync(server.Peer(), False);
+}
+
+// The monitors change and docks come: a window no longer inside the work area comes back in at
+// its corner (bottom right stays bottom right), one that fits stays where it is on the screen,
+// and the program is told every new place in its coordinates.
+TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    const int w = 169, h = 132;
+    auto id = backend->CreateSurface({SurfaceKind::Topmost,
+                                      raster::Rect::FromSize(1024 - 20 - w, 768 - 20 - h, w, h), 0,
+                                      "kept", "Vantrel"});
+    backend->ShowSurface(id);
+    Window ours = None;
+    ASSERT_TRUE(server.WaitForWindow("kept", ours));
+    Pump(*backend, [&] { return server.Viewable(ours); });
+
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        raster::Rect Work;                 // the backend's, in the platform's coordinates
+        raster::Rect OnScreen;             // where the window is
+        std::optional<raster::Point> Told; // the Moved event, if any
+    };
+    Window dock = None;
+    const Step steps[] = {
+        {"the primary monitor shrinks",
+         [&] {
+             SetMonitor(server, "TEST-PRIMARY", raster::Rect{0, 0, 800, 600}, true);
+         },
+         raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
+         raster::Point{800 - 20 - w, 600 - 20 - h}},
+        {"a second monitor is added",
+         [&] {
+             SetMonitor(server, "TEST-SECOND", raster::Rect{800, 0, 1024, 768}, false);
+         },
+         raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
+         std::nullopt},
+        {"the second monitor is removed",
+         [&] {
+             XRRDeleteMonitor(server.Peer(), server.Root(), server.Intern("TEST-SECOND"));
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
+         std::nullopt},
+        {"a dock on top: the origin moves, the window fits and stays",
+         [&] {
+             dock = CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
+                               {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+         },
+         raster::Rect{0, 0, 800, 570}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
+         raster::Point{800 - 20 - w, 600 - 20 - h - 30}},
+        {"the primary monitor goes: the whole screen",
+         [&] {
+             XRRDeleteMonitor(server.Peer(), server.Root(), server.Intern("TEST-PRIMARY"));
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{0, 0, 1024, 738}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
+         std::nullopt},
+        {"the dock goes",
+         [&] {
+             XDestroyWindow(server.Peer(), dock);
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{0, 0, 1024, 768}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
+         raster::Point{800 - 20 - w, 600 - 20 - h}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        auto events = Pump(*backend, [&] { return backend->WorkArea() == step.Work; });
+        // Whatever else is still to come.
+        for (int i = 0; i < 5; ++i)
+            for (auto& e : backend->Wait(backend->Now() + 20))
+                events.push_back(std::move(e));
+        EXPECT_EQ(backend->WorkArea(), step.Work);
+        EXPECT_TRUE(WaitFor([&] { return server.Geometry(ours) == step.OnScreen; }));
+        raster::Point told = LastMove(events, id);
+        if (step.Told)
+            EXPECT_EQ(told, *step.Told);
+        else
+            EXPECT_EQ(told, (raster::Point{-1, -1}))
+                << "told of a move at " << told.X << ", " << told.Y;
+    }
+}
+
+} // namespace
