@@ -230,6 +230,8 @@ public:
     // follow, since some managers (i3) place a window by them when it is mapped.
     void Place(X11Surface& target, raster::Rect bounds) {
         X11Surface* s = &target;
+        if (s->AskedPlace)
+            s->AskedPlace = raster::Point{bounds.Left, bounds.Top}; // the latest ask counts
         if (s->Bounds == bounds)
             return;
         bool resized = bounds.Width() != s->Bounds.Width() || bounds.Height() != s->Bounds.Height();
