@@ -627,6 +627,24 @@ private:
         XRestackWindows(Dpy(), order.data(), int(order.size()));
     }
 
+    // Our topmost windows, with their dialogs and our pop-ups, over every other window; our
+    // normal windows stay where they are among those of others.
+    void RaiseTopLayers() {
+        std::vector<X11Surface*> shown;
+        for (X11Surface& s : FSurfaces)
+            if (s.Shown && RankOf(s).Layer >= 1)
+                shown.push_back(&s);
+        if (shown.empty())
+            return;
+        std::sort(shown.begin(), shown.end(),
+                  [this](X11Surface* a, X11Surface* b) { return RankOf(*a) > RankOf(*b); });
+        std::vector<Window> order;
+        for (X11Surface* s : shown)
+            order.push_back(s->Win);
+        XRaiseWindow(Dpy(), order.front());
+        XRestackWindows(Dpy(), order.data(), int(order.size()));
+    }
+
     // Handles the events xcb holds; `read`: the socket has something, read it once first.
     void Drain(std::vector<InputEvent>& out, bool read) {
         const unsigned managers = FConnection->WmGeneration();
@@ -816,7 +834,7 @@ private:
             if (s->Kind == SurfaceKind::Topmost && s->Shown &&
                 e.xvisibility.state != VisibilityUnobscured && !FConnection->HasWindowManager() &&
                 CoveredByOthers(*s))
-                RestackOwn();
+                RaiseTopLayers();
             return;
         default:
             return;
@@ -872,7 +890,7 @@ private:
     // A manager came or went. Without one, nobody keeps our layers any more.
     void ManagerChanged() {
         if (!FConnection->HasWindowManager())
-            RestackOwn();
+            RaiseTopLayers();
         XFlush(Dpy());
     }
 

@@ -32,13 +32,16 @@ Window CreateDock(const TestServer& server, raster::Rect r, const std::vector<lo
 }
 
 // Lets the backend read what has come until `done` holds; the events it gave meanwhile.
-std::vector<InputEvent> Pump(display::Backend& backend, const std::function<bool()>& done) {
+std::vector<InputEvent> Pump(display::Backend& backend, const std::function<bool()>& done,
+                             int limitMs = 5000) {
     std::vector<InputEvent> all;
-    WaitFor([&] {
-        for (auto& e : backend.Wait(backend.Now() + 10))
-            all.push_back(std::move(e));
-        return done();
-    });
+    WaitFor(
+        [&] {
+            for (auto& e : backend.Wait(backend.Now() + 10))
+                all.push_back(std::move(e));
+            return done();
+        },
+        limitMs);
     return all;
 }
 
@@ -198,6 +201,183 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
         else
             EXPECT_EQ(told, (raster::Point{-1, -1}))
                 << "told of a move at " << told.X << ", " << told.Y;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The check window of a pretend manager, with what it says it supports; it manages nothing.
+Window PretendManager(const TestServer& server, const std::vector<const char*>& supported) {
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    Window check = XCreateWindow(server.Peer(), server.Root(), -10, -10, 1, 1, 0, CopyFromParent,
+                                 InputOnly, CopyFromParent, CWOverrideRedirect, &attrs);
+    Atom property = server.Intern("_NET_SUPPORTING_WM_CHECK");
+    for (Window w : {check, server.Root()})
+        XChangeProperty(server.Peer(), w, property, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&check), 1);
+    std::vector<Atom> atoms;
+    for (const char* name : supported)
+        atoms.push_back(server.Intern(name));
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(atoms.data()),
+                    int(atoms.size()));
+    XSync(server.Peer(), False);
+    return check;
+}
+
+// A manager that strips the topmost state every time: it is asked a few times after each map,
+// then believed; one that does not know the state is not asked at all.
+TEST(X11Desktop, AManagerThatDropsTopmostIsAskedAFewTimesOnly) {
+    struct Case {
+        const char* What;
+        std::vector<const char*> Supported;
+        int PerMap; // requests after each map
+    };
+    const Case cases[] = {
+        {"knows the state", {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE"}, 3},
+        {"does not know it", {"_NET_WM_STATE"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TestServer server;
+        if (!server.Ready())
+            GTEST_SKIP() << "Xvfb is not available";
+        Display* peer = server.Peer();
+        PretendManager(server, c.Supported);
+        XSelectInput(peer, server.Root(), SubstructureNotifyMask);
+        std::string error;
+        auto backend = display::CreateX11Backend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        auto id = backend->CreateSurface(
+            {SurfaceKind::Topmost, raster::Rect::FromSize(10, 10, 80, 60), 0, "top", "Vantrel"});
+        Window ours = None;
+        ASSERT_TRUE(server.WaitForWindow("top", ours));
+        XSelectInput(peer, ours, PropertyChangeMask);
+        XSync(peer, False);
+        const Atom state = server.Intern("_NET_WM_STATE");
+        const Atom above = server.Intern("_NET_WM_STATE_ABOVE");
+        int requests = 0;
+        // The manager's side: every request counted, every ABOVE in the state taken out.
+        auto serve = [&](int ms) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (std::chrono::steady_clock::now() < until) {
+                backend->Wait(backend->Now() + 2);
+                while (XPending(peer) > 0) {
+                    XEvent e;
+                    XNextEvent(peer, &e);
+                    bool strip = false;
+                    if (e.type == ClientMessage && e.xclient.message_type == state &&
+                        Atom(e.xclient.data.l[1]) == above) {
+                        ++requests;
+                        strip = true;
+                    }
+                    if (e.type == PropertyNotify && e.xproperty.atom == state &&
+                        e.xproperty.state == PropertyNewValue) {
+                        auto now = server.Cardinals(ours, state, XA_ATOM);
+                        strip = std::find(now.begin(), now.end(), above) != now.end();
+                    }
+                    if (strip) {
+                        XChangeProperty(peer, ours, state, XA_ATOM, 32, PropModeReplace, nullptr,
+                                        0);
+                        XSync(peer, False);
+                    }
+                }
+            }
+        };
+        backend->ShowSurface(id);
+        serve(600);
+        EXPECT_EQ(requests, c.PerMap) << "after the first map";
+        // A new map is something changed: asked again, as few times.
+        backend->HideSurface(id);
+        serve(100);
+        backend->ShowSurface(id);
+        serve(600);
+        EXPECT_EQ(requests, 2 * c.PerMap) << "after the second map";
+    }
+}
+
+// Bottom to top, the names of the root's children that have one.
+std::vector<std::string> Stacking(const TestServer& server) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    std::vector<std::string> names;
+    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
+        return names;
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (XFetchName(server.Peer(), children[i], &name) && name) {
+            names.push_back(name);
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return names;
+}
+
+// Without a manager (none, one whose check window is stale, one that goes away) a topmost
+// window raises itself over another program's window mapped over it; a normal one does not,
+// nor does a topmost one over another program's topmost window (no contest of raising).
+TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
+    enum class Manager { Absent, Stale, Leaves };
+    struct Case {
+        const char* What;
+        Manager Before;
+        bool OthersTopmost;
+        std::vector<std::string> Expected; // bottom to top
+    };
+    const Case cases[] = {
+        {"no manager", Manager::Absent, false, {"normal", "other", "top"}},
+        {"a stale check window", Manager::Stale, false, {"normal", "other", "top"}},
+        {"the manager leaves", Manager::Leaves, false, {"normal", "other", "top"}},
+        {"another topmost program", Manager::Absent, true, {"normal", "top", "other"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TestServer server;
+        if (!server.Ready())
+            GTEST_SKIP() << "Xvfb is not available";
+        Window check = None;
+        if (c.Before != Manager::Absent)
+            check = PretendManager(server, {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE"});
+        if (c.Before == Manager::Stale) {
+            XDestroyWindow(server.Peer(), check);
+            XSync(server.Peer(), False);
+        }
+        std::string error;
+        auto backend = display::CreateX11Backend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        const raster::Rect place = raster::Rect::FromSize(100, 100, 200, 150);
+        auto normal = backend->CreateSurface({SurfaceKind::Normal, place, 0, "normal", "Vantrel"});
+        auto top = backend->CreateSurface({SurfaceKind::Topmost, place, 0, "top", "Vantrel"});
+        backend->ShowSurface(normal);
+        backend->ShowSurface(top);
+        Pump(*backend, [&] { return Stacking(server).size() == 2; });
+
+        Window other =
+            XCreateSimpleWindow(server.Peer(), server.Root(), 50, 50, 300, 250, 0, 0, 0x123456);
+        XStoreName(server.Peer(), other, "other");
+        if (c.OthersTopmost) {
+            Atom above = server.Intern("_NET_WM_STATE_ABOVE");
+            XChangeProperty(server.Peer(), other, server.Intern("_NET_WM_STATE"), XA_ATOM, 32,
+                            PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
+        }
+        XMapRaised(server.Peer(), other);
+        XSync(server.Peer(), False);
+        using Names = std::vector<std::string>;
+        if (c.Before == Manager::Leaves) {
+            // While it runs, stacking is its business.
+            Pump(
+                *backend, [] { return false; }, 300);
+            EXPECT_EQ(Stacking(server), (Names{"normal", "top", "other"}));
+            XDestroyWindow(server.Peer(), check);
+            XSync(server.Peer(), False);
+        }
+        Pump(*backend, [&] { return Stacking(server) == c.Expected; });
+        EXPECT_EQ(Stacking(server), c.Expected);
     }
 }
 
