@@ -59,7 +59,8 @@ std::vector<unsigned> Replicated(const std::vector<unsigned>& pixels, int width)
 }
 
 // Whether `scaled` (the pixels of `area` on the screen) is `plain` doubled, except where `covered`
-// lies over it: there the main window, which stays on top, may cover a window made larger.
+// lies over it: there the info window, a modal dialog above the main window, may cover the main
+// window made larger.
 bool DoubledOutside(const std::vector<unsigned>& scaled, raster::Rect area,
                     const std::vector<unsigned>& plain, int plainWidth, raster::Rect covered) {
     std::vector<unsigned> want = Replicated(plain, plainWidth);
@@ -151,9 +152,9 @@ Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
     WaitFor([&] {
         look();
         if (expect)
-            return DoubledOutside(seen.InfoPixels, seen.Info, expect->InfoPixels,
-                                  expect->Info.Width(), seen.Main) &&
-                   seen.Caption == Replicated(expect->Caption, expect->Main.Width());
+            return seen.InfoPixels == Replicated(expect->InfoPixels, expect->Info.Width()) &&
+                   DoubledOutside(seen.Caption, caption, expect->Caption, expect->Main.Width(),
+                                  seen.Info);
         auto spot =
             server.Pixels(raster::Rect::FromSize(seen.Info.Left + 30, seen.Info.Top + 8, 1, 1));
         return server.Viewable(info) && spot == std::vector<unsigned>{0x000080};
@@ -203,11 +204,13 @@ TEST(HighDpi, At192DpiTheWindowsAreTheUnscaledOnesDoubled) {
     EXPECT_EQ(scaled.Info.Height(), 2 * plain.Info.Height());
     // Pixel for pixel, each a 2 x 2 block.
     EXPECT_TRUE(scaled.MenuPixels == Replicated(plain.MenuPixels, plain.Menu.Width()));
-    EXPECT_TRUE(DoubledOutside(scaled.InfoPixels, scaled.Info, plain.InfoPixels, plain.Info.Width(),
-                               scaled.Main));
+    EXPECT_TRUE(scaled.InfoPixels == Replicated(plain.InfoPixels, plain.Info.Width()));
     ASSERT_TRUE(plain.Info.Intersect(plain.Main).IsEmpty())
-        << "unscaled, the info window is all there";
-    EXPECT_TRUE(scaled.Caption == Replicated(plain.Caption, plain.Main.Width()));
+        << "unscaled, the main window is all there";
+    EXPECT_TRUE(DoubledOutside(scaled.Caption,
+                               raster::Rect::FromSize(scaled.Main.Left, scaled.Main.Top,
+                                                      scaled.Main.Width(), e2e::ClientTop * 2),
+                               plain.Caption, plain.Main.Width(), scaled.Info));
 
     // The icon at twice its sizes: the 16 and the 32 shown by the 32 and the 64 drawn from the
     // picture, the 48 and the 64 replicated.
