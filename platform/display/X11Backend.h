@@ -7,15 +7,23 @@
 // dirty rectangle. Surfaces made in SurfaceStore() live in memory shared with a local server,
 // which then copies the rectangle from there (MIT-SHM); other surfaces are sent with XPutImage.
 // Normal, Topmost and Dialog surfaces are managed: undecorated (Motif hints), fixed size (min =
-// max), placed by their own top-left (static gravity); Topmost asks for
-// _NET_WM_STATE_ABOVE before every map and again whenever the manager drops it; a Dialog is
-// transient for its owner and modal. PopupMenu and Hint surfaces are override-redirect; a shown
-// pop-up menu grabs the pointer (clicks elsewhere reach it, in its coordinates) and all keys, and a
-// submenu's grab returns to the menu below it when it closes.
+// max), placed by their own top-left (static gravity), the hints kept at the current place;
+// Topmost asks for _NET_WM_STATE_ABOVE before every map and again, a few times after each map or
+// new manager, when a manager that knows the state drops it; a Dialog is transient for its owner
+// and modal (SetSurfaceKind makes a surface one while it is hidden).
+//
+// Coordinates. The platform's (0, 0) is the top-left of the primary monitor's work area (the
+// monitor less the docks' struts, within _NET_WORKAREA); DesktopMapping converts. When the
+// screen, the monitors or the docks change, a window no longer inside the work area is moved back
+// at its corner, and every window whose place in the platform's coordinates changed is Moved.
+// PopupMenu and Hint surfaces are override-redirect; a shown pop-up menu grabs the pointer (clicks
+// elsewhere reach it, in its coordinates) and all keys, and a submenu's grab returns to the menu
+// below it when it closes.
 //
 // Stacking. Under a window manager the manager keeps the layers. Without one the backend stacks
 // its own windows: normal ones below topmost ones below pop-ups and hints, later raised or shown
-// higher, a dialog with and above its owner; a click raises the window.
+// higher, a dialog with and above its owner; a click raises the window; a topmost window that
+// another program's (not topmost) window covers raises itself.
 //
 // Activation follows the X focus (focus changes by grabs do not count): Activate/Deactivate as
 // it moves, ActiveSurface() 0 while another program has it. A click activates a managed window;
@@ -23,7 +31,8 @@
 // window not yet shown takes effect once it is mapped. Without a manager, hiding or destroying the
 // active window activates its owner.
 //
-// Moves. A move by the manager or another program is a Moved event; moves of our own are not.
+// Moves. A move by the manager or another program is a Moved event; moves of our own are not. A
+// manager that maps a window elsewhere than asked is asked once more.
 // BeginSystemMove hands a caption drag to the manager (_NET_WM_MOVERESIZE, which takes over the
 // pointer: no ButtonUp follows), or returns false so that the caller moves the window itself.
 //

@@ -2,6 +2,7 @@
 // loop until an entry is chosen or the menu is dismissed.
 #include "platform/win/MenuInternals.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/System.h"
 #include "platform/win/Windows.h"
 
 #include "platform/raster/Font.h"
@@ -188,16 +189,16 @@ SIZE Layout(Tracker& t) {
 }
 
 // The menu's top-left is the given point; where it would leave the screen it opens to the left
-// of, or above, the point instead, so the pointer never starts on an entry.
+// of, or above, the point instead, so the pointer never starts on an entry. The screen's corner
+// need not be (0, 0): the platform's origin is the work area's corner.
 POINT PlaceOnScreen(int x, int y, SIZE size) {
-    int screenW = GetSystemMetrics(SM_CXSCREEN);
-    int screenH = GetSystemMetrics(SM_CYSCREEN);
-    if (x + size.cx > screenW)
+    const raster::Rect screen = Backend().ScreenRect();
+    if (x + size.cx > screen.Right)
         x -= size.cx;
-    if (y + size.cy > screenH)
+    if (y + size.cy > screen.Bottom)
         y -= size.cy;
-    x = std::max(0, std::min<int>(x, screenW - size.cx));
-    y = std::max(0, std::min<int>(y, screenH - size.cy));
+    x = std::max(screen.Left, std::min<int>(x, screen.Right - size.cx));
+    y = std::max(screen.Top, std::min<int>(y, screen.Bottom - size.cy));
     return POINT{x, y};
 }
 

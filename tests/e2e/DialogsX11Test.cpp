@@ -164,6 +164,15 @@ TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
         auto p = server.Pixels(raster::Rect::FromSize(box.Left + 30, box.Top + 60, 60, 30));
         return e2e::CountOf(p, 0x000080) + e2e::CountOf(p, 0x000000) > 600;
     })) << "no picture";
+    // A modal dialog of the main window, as the manager is told.
+    EXPECT_EQ(server.Cardinals(info, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM),
+              std::vector<unsigned long>{server.Intern("_NET_WM_WINDOW_TYPE_DIALOG")});
+    Window owner = None;
+    EXPECT_TRUE(XGetTransientForHint(server.Peer(), info, &owner));
+    EXPECT_EQ(owner, main);
+    auto states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
+    EXPECT_NE(std::find(states.begin(), states.end(), server.Intern("_NET_WM_STATE_MODAL")),
+              states.end());
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
     EXPECT_FALSE(run.Ended()) << run.Outcome();

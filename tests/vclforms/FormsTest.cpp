@@ -355,8 +355,20 @@ TEST_F(FormsTest, AModalFormKeepsTheOtherWindowsTimersGoingWhileTheyTakeNoInput)
             if (c.KeptOpenOnce && ++closeAsks == 1)
                 a = caNone;
         });
+        display::SurfaceId dialog = 0;
         std::vector<Step> steps = {[&](display::HeadlessBackend& s) {
                                        EXPECT_TRUE(modal->Showing());
+                                       // While modal: a dialog of the form it interrupts.
+                                       auto dialogs =
+                                           s.VisibleSurfaces(display::SurfaceKind::Dialog);
+                                       auto normal =
+                                           s.VisibleSurfaces(display::SurfaceKind::Normal);
+                                       EXPECT_EQ(dialogs.size(), 1u);
+                                       EXPECT_EQ(normal.size(), 1u);
+                                       if (dialogs.size() == 1 && normal.size() == 1) {
+                                           dialog = dialogs[0];
+                                           EXPECT_EQ(s.Find(dialog)->Params.Owner, normal[0]);
+                                       }
                                        EXPECT_FALSE(IsWindowEnabled(main->Handle()));
                                        POINT p = OnScreen(mainPanel->Handle(), 10, 10);
                                        s.Click(p.x, p.y);
@@ -376,6 +388,9 @@ TEST_F(FormsTest, AModalFormKeepsTheOtherWindowsTimersGoingWhileTheyTakeNoInput)
         Script(steps);
         EXPECT_EQ(modal->ShowModal(), c.Result);
         EXPECT_FALSE(modal->Visible());
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(Screen->Find(dialog)->Params.Kind, display::SurfaceKind::Normal)
+            << "modal no more";
         EXPECT_TRUE(IsWindowEnabled(main->Handle()));
         EXPECT_EQ(GetActiveWindow(), main->Handle());
         Screen->SetIdleHandler(nullptr);
