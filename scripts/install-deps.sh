@@ -7,8 +7,8 @@
 # Idempotent: a package already present is left alone; nothing runs when all are there.
 set -euo pipefail
 
-# Building and running: the compiler and CMake, the libraries the program links, the face it
-# draws with (also a run-time dependency of the Debian package, see packaging/).
+# Building and running: the compiler and CMake, the libraries the program links, the faces it
+# draws with (also run-time dependencies of the Debian package, see packaging/).
 run_packages=(
   build-essential cmake pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev
