@@ -230,6 +230,42 @@ TEST_F(FreeTypeFonts, OpeningTheSameRequestTwiceGivesTheSameFont) {
     EXPECT_NE(Open("System", -13), Open("System", -14));
 }
 
+// With an explicit fontconfig configuration the platform's face is found through fontconfig,
+// and it is the same face at the same sizes as the one taken from its place.
+TEST(FreeTypeFontsThroughFontconfig, ThePlatformFaceIsTheSameAsByPath) {
+    const char* system = "/etc/fonts/fonts.conf";
+    if (!std::filesystem::exists(system))
+        GTEST_SKIP() << "no fontconfig configuration at " << system;
+    std::vector<FontRequest> requests;
+    for (int weight : {400, 700})
+        for (int height : {-8, -11, 16})
+            requests.push_back({"MS Sans Serif", height, weight, false});
+    // The engine chooses the files at a request's first opening.
+    auto direct = CreateFreeTypeEngine();
+    std::vector<std::shared_ptr<Font>> byPath;
+    for (const FontRequest& request : requests)
+        byPath.push_back(direct->Open(request));
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("FONTCONFIG_FILE", system, 1);
+    auto throughFontconfig = CreateFreeTypeEngine();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        auto a = byPath[i];
+        auto b = throughFontconfig->Open(requests[i]);
+        const std::string what =
+            std::to_string(requests[i].Height) + " weight " + std::to_string(requests[i].Weight);
+        EXPECT_EQ(a->Metrics().Height, b->Metrics().Height) << what;
+        for (char32_t c : std::u32string(U"System GDI Users 0123456789%[\u00e4\u00df")) {
+            EXPECT_EQ(a->GlyphFor(c).Advance, b->GlyphFor(c).Advance) << what << " " << char(c);
+            EXPECT_EQ(a->GlyphFor(c).Bits, b->GlyphFor(c).Bits) << what << " " << char(c);
+        }
+    }
+    if (old != nullptr)
+        ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        ::unsetenv("FONTCONFIG_FILE");
+}
+
 TEST(FreeTypeFontsWithoutFaces, FallBackToTheBuiltInFace) {
     // A fontconfig configuration that knows no font directory at all.
     const auto config = std::filesystem::temp_directory_path() /
