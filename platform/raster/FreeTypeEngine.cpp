@@ -320,8 +320,10 @@ public:
     }
 
     // The request rendered from the file it lands on, whatever the table holds; nothing when it
-    // lands on no installed file.
+    // lands on no installed file or asks for a face by name, which a table does not serve.
     std::optional<RenderedFace> RenderAhead(const FontRequest& request) {
+        if (!IsPlatformFaceName(request.Face))
+            return std::nullopt;
         std::lock_guard lock(FMutex);
         const bool bold = IsBold(request);
         FaceFile chosen;

@@ -83,7 +83,8 @@ std::shared_ptr<Font> MakePrerenderedFont(const PrerenderedFaces::Face& face,
 std::u32string PrerenderedCharacters();
 
 // The table of the given fonts, each rendered from the face file the FreeType engine chooses for
-// it, with the prerendered characters. Fonts whose file cannot be fingerprinted are left out.
+// it, with the prerendered characters. Fonts whose file cannot be fingerprinted are left out, and
+// so are faces asked for by name: the table serves the platform's face at its fixed sizes.
 std::string RenderFacesAhead(const std::vector<FontRequest>& requests);
 
 } // namespace raster

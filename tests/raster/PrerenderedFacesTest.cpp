@@ -249,5 +249,28 @@ TEST(PrerenderedFonts, ServeTheTableOnlyForTheFileAndSizeItWasMadeFrom) {
     }
 }
 
+// The table holds the platform's face at its fixed sizes; a face asked for by its name comes in
+// every size, so the table neither holds it nor serves it, even from the same file.
+TEST(PrerenderedFonts, HoldOnlyThePlatformsFace) {
+    const FontRequest platform{"MS Sans Serif", -11, 400, false};
+    const std::string real = RenderFacesAhead({platform});
+    const PrerenderedFaces rendered(real);
+    if (rendered.Count() == 0)
+        GTEST_SKIP() << "no installed face to render";
+    auto plain = CreateFreeTypeEngine();
+    const std::string family = plain->Open(platform)->FamilyName();
+    const FontRequest byName{family + " Condensed", -11, 400, false};
+    EXPECT_EQ(PrerenderedFaces(RenderFacesAhead({byName})).Count(), 0u);
+
+    RenderedFace face = SyntheticFace(std::string(rendered.At(0).Path), -11);
+    face.Oblique = rendered.At(0).Oblique;
+    face.Embolden = rendered.At(0).Embolden;
+    face.Fingerprint = rendered.At(0).Fingerprint;
+    const std::string table = WritePrerenderedFaces({face});
+    auto engine = CreateFreeTypeEngine(table);
+    EXPECT_EQ(engine->Open(platform)->FamilyName(), "Testing Sans");
+    EXPECT_NE(engine->Open(byName)->FamilyName(), "Testing Sans");
+}
+
 } // namespace
 } // namespace raster
