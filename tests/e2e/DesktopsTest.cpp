@@ -176,6 +176,23 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == bottomRight; }))
         << "at " << server.Geometry(main).Left << ", " << server.Geometry(main).Top;
 
+    // A menu opened near the screen's right edge keeps to the screen, though the platform's
+    // origin is the work area's corner: where it would leave the monitor it opens leftwards.
+    raster::Point inside = e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60);
+    Window menu = e2e::OpenMenu(server, inside);
+    ASSERT_NE(menu, None);
+    const int menuWidth = server.Geometry(menu).Width();
+    e2e::Key(server, "Escape");
+    ASSERT_TRUE(WaitFor([&] { return !server.Viewable(menu); }));
+    // Fits before the right edge in platform coordinates if they started at the screen's corner.
+    const int x = 1024 + Work.Left / 2 - menuWidth;
+    ASSERT_GT(x, server.Geometry(main).Left) << "the menu is too wide for this check";
+    menu = e2e::OpenMenu(server, {x, inside.Y});
+    ASSERT_NE(menu, None) << "no menu shown whole (one partly off the screen cannot be read)";
+    EXPECT_LE(server.Geometry(menu).Right, 1024) << "the menu leaves the screen";
+    e2e::Key(server, "Escape");
+    ASSERT_TRUE(WaitFor([&] { return !server.Viewable(menu); }));
+
     // Another program's window over ours, activated: the frames' stacking shows ours on top.
     raster::Rect ours = server.Geometry(main);
     Window other = server.CreateForeignWindow(
