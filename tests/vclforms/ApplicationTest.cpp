@@ -136,6 +136,44 @@ TEST_F(ApplicationTest, AnExceptionLeavingAnEventHandlerIsShownAndTheProgramGoes
     EXPECT_EQ(Boxes[0].Text, "Kaputt.");
 }
 
+class TPlainForm : public TForm {
+public:
+    using TForm::TForm;
+};
+const bool PlainRegistered = TClassInfo::Register<TPlainForm, TForm>("TPlainForm");
+const TFormResource PlainFormResource("TPlainForm", R"(object PlainForm: TPlainForm
+  Caption = 'Plain'
+end
+)");
+
+// A box belongs to a window, a dialog of it: the active one, or the main form while another
+// program is active.
+TEST_F(ApplicationTest, AMessageBoxBelongsToTheMainFormWhileAnotherProgramIsActive) {
+    ASSERT_TRUE(PlainRegistered);
+    TPlainForm* main = nullptr;
+    App->CreateForm(main);
+    ASSERT_EQ(App->MainForm(), main);
+    main->Show();
+    Pump();
+    Screen->ActivateForeign();
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    HWND owner = nullptr;
+    display::SurfaceKind kind = display::SurfaceKind::Normal;
+    Screen->SetIdleHandler([&](display::HeadlessBackend& s) {
+        auto boxes = win::OpenMessageBoxes();
+        if (boxes.empty())
+            return false;
+        owner = GetWindow(boxes.back().Window, GW_OWNER);
+        kind = s.Find(win::SurfaceOf(boxes.back().Window))->Params.Kind;
+        win::PressMessageBoxButton(boxes.back().Window, IDOK);
+        return true;
+    });
+    EXPECT_EQ(App->MessageBox("Text", "Vantrel", MB_OK), IDOK);
+    EXPECT_EQ(owner, main->Handle());
+    EXPECT_EQ(kind, display::SurfaceKind::Dialog);
+}
+
 // Throws from its first paint.
 class TFailingShape : public TTestShape {
 public:
