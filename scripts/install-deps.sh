@@ -23,7 +23,7 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxrandr-dev
   xvfb xdotool openbox x11-utils
-  fluxbox icewm metacity i3-wm
+  fluxbox icewm metacity i3-wm xserver-xephyr
   clang-format
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev

@@ -382,3 +382,124 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
 }
 
 } // namespace
+
+namespace {
+
+// Xephyr inside the test's Xvfb: a server whose screen `xrandr -s` can resize. Stopped with
+// the test.
+class NestedServer {
+public:
+    explicit NestedServer(const std::string& size) {
+        if (!x11test::HaveProgram("Xephyr") || !x11test::HaveProgram("xrandr"))
+            return;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        FPid = x11test::Spawn({"Xephyr", "-displayfd", std::to_string(fds[1]), "-screen", size,
+                               "-resizeable", "-nolisten", "tcp", "-noreset"},
+                              fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;
+        FName = ":" + number;
+        FPeer = XOpenDisplay(FName.c_str());
+    }
+    ~NestedServer() {
+        if (FPeer)
+            XCloseDisplay(FPeer);
+        if (FPid > 0) {
+            kill(FPid, SIGTERM);
+            x11test::Reap(FPid, 5000);
+        }
+    }
+    NestedServer(const NestedServer&) = delete;
+    NestedServer& operator=(const NestedServer&) = delete;
+
+    Display* Peer() const { return FPeer; }
+    const std::string& Name() const { return FName; }
+    int Run(const std::vector<std::string>& args) const {
+        std::vector<std::string> withDisplay = {"env", "DISPLAY=" + FName};
+        withDisplay.insert(withDisplay.end(), args.begin(), args.end());
+        return x11test::Reap(x11test::Spawn(withDisplay));
+    }
+    raster::Rect Geometry(Window w) const {
+        Window root = None, child = None;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        XGetGeometry(FPeer, w, &root, &x, &y, &width, &height, &border, &depth);
+        XTranslateCoordinates(FPeer, w, root, 0, 0, &x, &y, &child);
+        return raster::Rect::FromSize(x, y, int(width), int(height));
+    }
+
+private:
+    pid_t FPid = -1;
+    std::string FName;
+    Display* FPeer = nullptr;
+};
+
+// The screen itself changes size (`xrandr -s`): the window at the bottom right comes back in at
+// the bottom right; growing again, it fits and stays.
+TEST(X11Desktop, AScreenResizedKeepsTheWindowAtItsCorner) {
+    TestServer host;
+    if (!host.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    NestedServer nested("1280x800");
+    if (!x11test::HaveProgram("Xephyr"))
+        GTEST_SKIP() << "Xephyr is not available";
+    ASSERT_NE(nested.Peer(), nullptr) << "Xephyr did not start";
+    setenv("DISPLAY", nested.Name().c_str(), 1);
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    const int w = 169, h = 132;
+    auto id = backend->CreateSurface({SurfaceKind::Topmost,
+                                      raster::Rect::FromSize(1280 - 20 - w, 800 - 20 - h, w, h), 0,
+                                      "resized", "Vantrel"});
+    backend->ShowSurface(id);
+    backend->PointerPosition(); // a round trip: the window is there
+    Window ours = None, root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(nested.Peer(), DefaultRootWindow(nested.Peer()), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (XFetchName(nested.Peer(), children[i], &name) && name) {
+            if (std::string(name) == "resized")
+                ours = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    ASSERT_NE(ours, None) << "our window is not on the nested screen";
+
+    const raster::Rect corner = raster::Rect::FromSize(1024 - 20 - w, 768 - 20 - h, w, h);
+    struct Step {
+        const char* Size;
+        int Width;
+        std::optional<raster::Point> Told; // the Moved event, if any
+    };
+    const Step steps[] = {
+        {"1024x768", 1024, raster::Point{corner.Left, corner.Top}},
+        {"1280x800", 1280, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Size);
+        ASSERT_EQ(nested.Run({"xrandr", "-s", step.Size}), 0);
+        auto events = Pump(*backend, [&] {
+            return backend->ScreenRect().Width() == step.Width && nested.Geometry(ours) == corner;
+        });
+        EXPECT_EQ(backend->ScreenRect().Width(), step.Width);
+        EXPECT_EQ(nested.Geometry(ours), corner);
+        EXPECT_EQ(LastMove(events, id), step.Told.value_or(raster::Point{-1, -1}));
+    }
+    backend.reset();
+    setenv("DISPLAY", host.Name().c_str(), 1);
+}
+
+} // namespace
