@@ -22,7 +22,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxrandr-dev
-  xvfb xdotool openbox x11-utils
+  xvfb xdotool openbox x11-utils x11-xserver-utils
   fluxbox icewm metacity i3-wm xserver-xephyr
   clang-format
   clang libclang-rt-14-dev
