@@ -23,7 +23,7 @@ void SetProgramIcon() {
     const auto* pixels = reinterpret_cast<const unsigned char*>(ProgramIconPixels);
     std::vector<raster::Surface> sizes = ReadIconSizes(pixels);
     if (!sizes.empty())
-        win::SetApplicationIcon(sizes);
+        win::SetApplicationIcon(std::move(sizes));
 }
 
 } // namespace

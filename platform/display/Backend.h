@@ -35,10 +35,11 @@ struct SurfaceParams {
 
 // One size of a window's icon. `Double`, where there is one, is the same picture made at twice
 // the size, for a screen that shows the platform at scale 2 or more; without it the pixels are
-// replicated.
+// replicated. Icons do not change once made, so windows and sizes share them instead of copies.
+using IconPixels = std::shared_ptr<const raster::Surface>;
 struct IconImage {
-    raster::Surface Pixels;
-    raster::Surface Double;
+    IconPixels Pixels;
+    IconPixels Double; // may be null
 };
 
 enum class Button { Left = 1, Middle = 2, Right = 3 };

@@ -1,7 +1,7 @@
 #include "platform/display/DisplayScale.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace display {
 
@@ -59,10 +59,20 @@ int ScaleOfResources(std::string_view resources) {
         if (colon != std::string_view::npos && Trim(line.substr(0, colon)) == "Xft.dpi")
             dpi = Trim(line.substr(colon + 1));
     }
+    // Digits, and a fraction if any; written by hand, as a parser of every form of number would
+    // make the program larger by some 30 KiB.
     double value = 0;
-    auto [end, error] = std::from_chars(dpi.data(), dpi.data() + dpi.size(), value);
-    if (dpi.empty() || error != std::errc() || end != dpi.data() + dpi.size() ||
-        !std::isfinite(value) || value <= 0)
+    std::size_t i = 0;
+    while (i < dpi.size() && i < 9 && dpi[i] >= '0' && dpi[i] <= '9')
+        value = value * 10 + (dpi[i++] - '0');
+    if (i == 0)
+        return 1;
+    if (i < dpi.size() && dpi[i] == '.') {
+        double unit = 1;
+        for (++i; i < dpi.size() && dpi[i] >= '0' && dpi[i] <= '9'; ++i)
+            value += (dpi[i] - '0') * (unit /= 10);
+    }
+    if (i != dpi.size() || value <= 0)
         return 1;
     return ScaleOfDpi(value);
 }

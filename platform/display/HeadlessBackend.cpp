@@ -282,8 +282,8 @@ void HeadlessBackend::SetIcon(SurfaceId id, const std::vector<IconImage>& icon) 
         return;
     s->Icon.clear();
     for (const IconImage& image : icon)
-        if (!image.Pixels.IsEmpty())
-            s->Icon.push_back(image.Pixels);
+        if (image.Pixels && !image.Pixels->IsEmpty())
+            s->Icon.push_back(*image.Pixels);
 }
 
 void HeadlessBackend::Wake() {

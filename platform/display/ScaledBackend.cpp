@@ -16,9 +16,9 @@ int CeilDiv(int a, int n) {
     return -FloorDiv(-a, n);
 }
 
-raster::Surface Replicated(const raster::Surface& from, int scale) {
-    raster::Surface to(from.Width() * scale, from.Height() * scale);
-    ReplicatePixels(from, from.Bounds(), to, scale);
+IconPixels Replicated(const raster::Surface& from, int scale) {
+    auto to = std::make_shared<raster::Surface>(from.Width() * scale, from.Height() * scale);
+    ReplicatePixels(from, from.Bounds(), *to, scale);
     return to;
 }
 
@@ -115,11 +115,13 @@ bool ScaledBackend::BeginSystemMove(SurfaceId id, raster::Point screen) {
 void ScaledBackend::SetIcon(SurfaceId id, const std::vector<IconImage>& icon) {
     std::vector<IconImage> scaled;
     for (const IconImage& image : icon) {
+        if (!image.Pixels)
+            continue;
         IconImage& out = scaled.emplace_back();
-        if (!image.Double.IsEmpty() && FScale % 2 == 0)
-            out.Pixels = FScale == 2 ? image.Double : Replicated(image.Double, FScale / 2);
+        if (image.Double && FScale % 2 == 0)
+            out.Pixels = FScale == 2 ? image.Double : Replicated(*image.Double, FScale / 2);
         else
-            out.Pixels = Replicated(image.Pixels, FScale);
+            out.Pixels = Replicated(*image.Pixels, FScale);
     }
     FInner->SetIcon(id, scaled);
 }

@@ -54,7 +54,7 @@ struct X11Surface {
     std::optional<raster::Point> AskedPlace;
     // Set at the next wait, once the frame that is ready has gone out: the property is the
     // icon's every pixel as a long, some 70 000 instructions and 32 KiB of requests.
-    std::optional<std::vector<raster::Surface>> PendingIcon;
+    std::optional<std::vector<IconImage>> PendingIcon;
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -321,10 +321,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || Lost())
             return;
-        s->PendingIcon.emplace();
-        for (const IconImage& image : icon)
-            if (!image.Pixels.IsEmpty())
-                s->PendingIcon->push_back(image.Pixels);
+        s->PendingIcon = icon;
         FIconsPending = true;
     }
 

@@ -192,25 +192,27 @@ void SetKindProperties(const X11Connection& c, Window window, SurfaceKind kind, 
         XDeleteProperty(c.Dpy(), window, XA_WM_TRANSIENT_FOR);
 }
 
-void SetIconProperty(const X11Connection& c, Window window,
-                     const std::vector<raster::Surface>& icon) {
+void SetIconProperty(const X11Connection& c, Window window, const std::vector<IconImage>& icon) {
     // Format-32 property data is passed as longs whatever their width: each size is its width,
-    // its height and its pixels, one after the other.
+    // its height and its pixels. One size a request, the later ones appended: the buffer need only
+    // hold the largest.
     // Filled row by row through pointers, and not zeroed first: element by element it was 7 % of
     // the start-up.
-    std::size_t count = 0;
-    for (const raster::Surface& image : icon)
-        if (!image.IsEmpty())
-            count += 2 + std::size_t(image.Width()) * image.Height();
-    if (count == 0) {
+    std::size_t largest = 0;
+    for (const IconImage& size : icon)
+        if (size.Pixels && !size.Pixels->IsEmpty())
+            largest = std::max(largest, std::size_t(size.Pixels->Width()) * size.Pixels->Height());
+    if (largest == 0) {
         XDeleteProperty(c.Dpy(), window, c.Atoms().NetWmIcon);
         return;
     }
-    auto data = std::make_unique_for_overwrite<unsigned long[]>(count);
-    unsigned long* out = data.get();
-    for (const raster::Surface& image : icon) {
-        if (image.IsEmpty())
+    auto data = std::make_unique_for_overwrite<unsigned long[]>(2 + largest);
+    int mode = PropModeReplace;
+    for (const IconImage& size : icon) {
+        if (!size.Pixels || size.Pixels->IsEmpty())
             continue;
+        const raster::Surface& image = *size.Pixels;
+        unsigned long* out = data.get();
         *out++ = static_cast<unsigned long>(image.Width());
         *out++ = static_cast<unsigned long>(image.Height());
         for (int y = 0; y < image.Height(); ++y) {
@@ -218,9 +220,10 @@ void SetIconProperty(const X11Connection& c, Window window,
             for (int x = 0; x < image.Width(); ++x)
                 *out++ = 0xFF000000UL | (row[x] & 0xFFFFFFUL);
         }
+        XChangeProperty(c.Dpy(), window, c.Atoms().NetWmIcon, XA_CARDINAL, 32, mode,
+                        reinterpret_cast<const unsigned char*>(data.get()), int(out - data.get()));
+        mode = PropModeAppend;
     }
-    XChangeProperty(c.Dpy(), window, c.Atoms().NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.get()), int(count));
 }
 
 } // namespace display

@@ -36,8 +36,7 @@ void SetStates(const X11Connection& c, Window window, const std::vector<Atom>& s
 void RequestState(const X11Connection& c, Window window, Atom state);
 
 // _NET_WM_ICON from the icon's sizes (opaque ARGB); none: the property goes.
-void SetIconProperty(const X11Connection& c, Window window,
-                     const std::vector<raster::Surface>& icon);
+void SetIconProperty(const X11Connection& c, Window window, const std::vector<IconImage>& icon);
 
 // UTF-8 to Latin-1 for the STRING properties; characters beyond Latin-1 become '?'.
 std::string Utf8ToLatin1(const std::string& text);

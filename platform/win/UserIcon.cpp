@@ -21,31 +21,30 @@ void GiveApplicationIcon(const Window& w) {
 
 namespace {
 
-const raster::Surface* SizeOf(const std::vector<raster::Surface>& sizes, int width, int height) {
-    for (const raster::Surface& s : sizes)
-        if (s.Width() == width && s.Height() == height)
-            return &s;
+display::IconPixels SizeOf(const std::vector<display::IconPixels>& sizes, int width, int height) {
+    for (const display::IconPixels& s : sizes)
+        if (s->Width() == width && s->Height() == height)
+            return s;
     return nullptr;
 }
 
 } // namespace
 
-void SetApplicationIcon(const std::vector<raster::Surface>& sizes) {
+void SetApplicationIcon(std::vector<raster::Surface> sizes) {
     UserState* u = UserIfRunning();
     if (!u)
         return;
+    std::vector<display::IconPixels> shared;
+    for (raster::Surface& s : sizes)
+        if (!s.IsEmpty())
+            shared.push_back(std::make_shared<const raster::Surface>(std::move(s)));
     u->ApplicationIcon.clear();
-    for (const raster::Surface& s : sizes) {
-        if (s.IsEmpty())
+    for (const display::IconPixels& s : shared) {
+        bool isDouble = s->Width() % 2 == 0 && s->Height() % 2 == 0 &&
+                        SizeOf(shared, s->Width() / 2, s->Height() / 2);
+        if (isDouble && s->Width() > LargestIconSize)
             continue;
-        bool isDouble = s.Width() % 2 == 0 && s.Height() % 2 == 0 &&
-                        SizeOf(sizes, s.Width() / 2, s.Height() / 2);
-        if (isDouble && s.Width() > LargestIconSize)
-            continue;
-        display::IconImage& image = u->ApplicationIcon.emplace_back();
-        image.Pixels = s;
-        if (const raster::Surface* twice = SizeOf(sizes, 2 * s.Width(), 2 * s.Height()))
-            image.Double = *twice;
+        u->ApplicationIcon.push_back({s, SizeOf(shared, 2 * s->Width(), 2 * s->Height())});
     }
     for (HWND h : u->TopLevels)
         if (Window* w = LookUp(h); w && WantsApplicationIcon(*w))

@@ -15,7 +15,7 @@ constexpr int LargestIconSize = 64;
 // shown as it is, and a size twice as large as another also serves as that one's double on a
 // screen at scale 2 or more; one that is such a double and larger than LargestIconSize serves only
 // so. An empty list takes the icon away again. Does nothing before the window system started.
-void SetApplicationIcon(const std::vector<raster::Surface>& sizes);
+void SetApplicationIcon(std::vector<raster::Surface> sizes);
 
 // A square icon `size` pixels wide made from a picture: the picture's middle square, each icon
 // pixel the average of the picture pixels it covers. Empty for a size below 1 or an empty

@@ -149,7 +149,7 @@ TEST(HeadlessScreen, ReportsItsConfigurationAndKeepsTitlesAndIcons) {
 
     SurfaceId id = MakeSurface(screen, SurfaceKind::Normal, {0, 0, 10, 10}, Old);
     EXPECT_TRUE(screen.Find(id)->Icon.empty());
-    screen.SetIcon(id, {{raster::Surface(32, 32, New), {}}});
+    screen.SetIcon(id, {{std::make_shared<raster::Surface>(32, 32, New), nullptr}});
     ASSERT_EQ(screen.Find(id)->Icon.size(), 1u);
     EXPECT_EQ(screen.Find(id)->Icon[0].Width(), 32);
     EXPECT_EQ(screen.Find(id)->Icon[0].At(31, 31), New);

@@ -179,7 +179,9 @@ TEST(ScaledScreen, MovesGoOutScaledAndComeBackDivided) {
 TEST(ScaledScreen, IconsShowTheirDoubleOrTheirPixelsReplicated) {
     const raster::Surface small = Pattern(16, 16), twice = Pattern(32, 32, 77),
                           other = Pattern(8, 8);
-    const std::vector<display::IconImage> icon{{small, twice}, {other, {}}};
+    const std::vector<display::IconImage> icon{
+        {std::make_shared<raster::Surface>(small), std::make_shared<raster::Surface>(twice)},
+        {std::make_shared<raster::Surface>(other), nullptr}};
     struct Case {
         int Scale;
         raster::Surface First, Second;

@@ -125,3 +125,34 @@ TEST_F(UserIconTest, IconFromBitmapReadsTheBitmapsPixels) {
 }
 
 } // namespace
+
+namespace {
+
+// Of one picture at several sizes, each is shown; one that is only the double of a smaller size
+// and larger than the platform's largest icon is kept for scaled screens and not shown as it is.
+TEST_F(UserIconTest, ShowsEachSizeButTheLargeDoubles) {
+    HWND w = TopLevel(10, 10, 100, 80);
+    struct Case {
+        std::vector<int> Given, Shown;
+    } cases[] = {
+        {{16, 32, 48, 64}, {16, 32, 48, 64}},
+        {{16, 32, 48, 64, 96, 128}, {16, 32, 48, 64}},
+        {{96}, {96}}, // no smaller size: the one there is
+        {{48, 96, 97}, {48, 97}},
+        {{2, 3}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<raster::Surface> sizes;
+        for (int side : c.Given)
+            sizes.push_back(Filled(side, side, raster::Pixel(side)));
+        win::SetApplicationIcon(std::move(sizes));
+        std::vector<int> shown;
+        for (const raster::Surface& s : Screen->Find(win::SurfaceOf(w))->Icon) {
+            shown.push_back(s.Width());
+            EXPECT_EQ(s.At(0, 0), raster::Pixel(s.Width())) << "the picture of that size";
+        }
+        EXPECT_EQ(shown, c.Shown);
+    }
+}
+
+} // namespace

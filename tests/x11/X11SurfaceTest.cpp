@@ -362,8 +362,9 @@ TEST(X11Surface, NamesAndIcon) {
     icon.Set(0, 1, 0x000000);
     icon.Set(1, 1, 0xC0C0C0);
     // Two sizes, one after the other; the double is for scaled screens only.
-    f.Backend->SetIcon(
-        id, {{icon, raster::Surface(4, 4, 0x0000FF)}, {raster::Surface(1, 1, 0x00FF00), {}}});
+    f.Backend->SetIcon(id, {{std::make_shared<raster::Surface>(icon),
+                             std::make_shared<raster::Surface>(4, 4, 0x0000FF)},
+                            {std::make_shared<raster::Surface>(1, 1, 0x00FF00), nullptr}});
     f.Sync();
     Window w = s.FindWindow("icon");
     ASSERT_NE(w, None);
