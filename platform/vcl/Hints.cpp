@@ -256,15 +256,18 @@ void THintManager::ShowNow() {
     int height = r.bottom - r.top;
     int x = p.x + HintOffsetX;
     int y = p.y + HintOffsetY;
-    // On the screen: shifted left at the right edge, above the pointer at the bottom edge.
-    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (x + width > screenWidth)
-        x = screenWidth - width;
-    if (y + height > screenHeight)
+    // On the screen: shifted left at the right edge, above the pointer at the bottom edge. The
+    // screen's corner may lie left of and above the platform's origin.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (x + width > right)
+        x = right - width;
+    if (y + height > bottom)
         y = p.y - height;
-    x = std::max(x, 0);
-    y = std::max(y, 0);
+    x = std::max(x, left);
+    y = std::max(y, top);
     FHintWindow->ActivateHint(Bounds(x, y, width, height), text);
     FWatching = SetTimer(FTimerWindow, WatchTimer, WatchInterval, nullptr) != 0;
 }

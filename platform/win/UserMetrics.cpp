@@ -12,6 +12,14 @@ int GetSystemMetrics(int index) {
         return Backend().ScreenRect().Width();
     case SM_CYSCREEN:
         return Backend().ScreenRect().Height();
+    case SM_XVIRTUALSCREEN:
+        return Backend().ScreenRect().Left;
+    case SM_YVIRTUALSCREEN:
+        return Backend().ScreenRect().Top;
+    case SM_CXVIRTUALSCREEN:
+        return Backend().ScreenRect().Width();
+    case SM_CYVIRTUALSCREEN:
+        return Backend().ScreenRect().Height();
     case SM_CXFULLSCREEN:
         return Backend().WorkArea().Width();
     case SM_CYFULLSCREEN:

@@ -139,6 +139,12 @@ constexpr int SM_CXSIZE = 30;       // width of the system-menu box
 constexpr int SM_CYSIZE = 31;
 constexpr int SM_CXFRAME = 32;
 constexpr int SM_CYFRAME = 33;
+// The screen's rectangle in the platform's coordinates, whose origin is the work area's corner:
+// its left and top may lie below 0.
+constexpr int SM_XVIRTUALSCREEN = 76;
+constexpr int SM_YVIRTUALSCREEN = 77;
+constexpr int SM_CXVIRTUALSCREEN = 78;
+constexpr int SM_CYVIRTUALSCREEN = 79;
 int GetSystemMetrics(int index);
 
 constexpr int COLOR_SCROLLBAR = 0;

@@ -193,6 +193,16 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     e2e::Key(server, "Escape");
     ASSERT_TRUE(WaitFor([&] { return !server.Viewable(menu); }));
 
+    // So does the window's hint, shown near that edge.
+    auto before = e2e::PopupWindows(server);
+    // Beside the point clicked later: a move to where the pointer already is never syncs.
+    server.Run({"xdotool", "mousemove", "--sync", std::to_string(inside.X + 2),
+                std::to_string(inside.Y + 2)});
+    Window hint = e2e::WaitForNewPopup(server, before);
+    ASSERT_NE(hint, None) << "no hint showed";
+    EXPECT_LE(server.Geometry(hint).Right, 1024) << "the hint leaves the screen";
+    EXPECT_GE(server.Geometry(hint).Right, 1024 - 20) << "the check is not near the edge";
+
     // Another program's window over ours, activated: the frames' stacking shows ours on top.
     raster::Rect ours = server.Geometry(main);
     Window other = server.CreateForeignWindow(
