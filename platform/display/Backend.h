@@ -66,6 +66,7 @@ struct InputEvent {
         Close,      // the window manager asked to close the surface
         Moved,      // the surface was moved by the window manager: Screen holds its new top-left
         Expose,     // the backend lost pixels of the surface and has already re-presented them
+        PointerLeft, // the pointer left the surface (Screen: where it is now)
         ConnectionLost,
     };
     Type EventType = Type::MouseMove;

@@ -393,8 +393,19 @@ void HeadlessBackend::QueuePointer(InputEvent::Type type, SurfaceId target, Butt
 }
 
 void HeadlessBackend::MovePointer(int x, int y) {
+    SurfaceId before = PointerTarget();
     FPointer = {x, y};
-    QueuePointer(InputEvent::Type::MouseMove, PointerTarget(), Button::Left);
+    SurfaceId now = PointerTarget();
+    // As an X server tells a window that the pointer has gone.
+    if (before != 0 && now != before) {
+        InputEvent e;
+        e.EventType = InputEvent::Type::PointerLeft;
+        e.Surface = before;
+        e.Screen = FPointer;
+        e.Modifiers = HeldModifiers();
+        FQueue.push_back(e);
+    }
+    QueuePointer(InputEvent::Type::MouseMove, now, Button::Left);
 }
 
 void HeadlessBackend::PressButton(Button button) {

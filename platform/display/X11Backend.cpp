@@ -61,8 +61,8 @@ struct X11Surface {
 };
 
 long EventMaskOf(SurfaceKind kind) {
-    const long input =
-        KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const long input = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | EnterWindowMask | LeaveWindowMask;
     switch (kind) {
     case SurfaceKind::Hint:
         return ExposureMask | StructureNotifyMask;
@@ -700,6 +700,21 @@ private:
                 return;
             }
             break;
+        case EnterNotify:
+        case LeaveNotify: {
+            // What grabs (a menu's) and child windows make of the pointer tells nothing.
+            const XCrossingEvent& c = e.xcrossing;
+            if (c.mode != NotifyNormal || c.detail == NotifyInferior)
+                return;
+            // Entering tells where the pointer is, as a move would: a window that appears under
+            // a resting pointer learns of it too.
+            ev.EventType =
+                e.type == EnterNotify ? InputEvent::Type::MouseMove : InputEvent::Type::PointerLeft;
+            ev.Position = {c.x, c.y};
+            ev.Screen = {c.x_root, c.y_root};
+            ev.Modifiers = ModifiersFromState(c.state);
+            break;
+        }
         case ButtonPress:
         case ButtonRelease: {
             Button button;

@@ -69,8 +69,12 @@ TPoint TControl::ScreenToClient(TPoint p) const {
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible)
         return;
-    if (!visible)
+    if (!visible) {
         Invalidate(); // the parent repaints what the control covered
+        // The pointer is no longer over it, though it has not moved.
+        if (InputObserver)
+            InputObserver(this, TMessage{WM_SHOWWINDOW, FALSE, 0, 0});
+    }
     FVisible = visible;
     VisibleChanged();
     if (visible)

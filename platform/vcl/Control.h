@@ -137,8 +137,10 @@ public:
     // Opens pop-up menus; set by the menus unit, so that controls need not know it.
     static std::function<void(TComponent* menu, TPoint screen)> PopupMenuOpener;
     // Sees every mouse message a control gets (target: the control it goes to, message as the
-    // window got it) and every key press (target: the focused windowed control); set by the hint
-    // logic, so that controls need not know it.
+    // window got it, WM_MOUSELEAVE when the pointer has left the program's windows), every key
+    // press (target: the focused windowed control), the program's deactivation (WM_ACTIVATEAPP)
+    // and a control that hides (WM_SHOWWINDOW, FALSE); set by the hint logic, so that controls
+    // need not know it.
     static std::function<void(TControl* target, const TMessage& message)> InputObserver;
 
     // The form-file hooks: the enclosing object is the parent.

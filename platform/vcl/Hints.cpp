@@ -9,10 +9,6 @@
 namespace {
 
 constexpr UINT PauseTimer = 1;
-constexpr UINT WatchTimer = 2;
-// While a hint shows, how often the logic checks that the pointer is still over its control and
-// the program still active: the pointer may leave for a window that is not ours.
-constexpr UINT WatchInterval = 100;
 // The hint's top-left corner relative to the pointer: below the arrow, starting at its tip.
 constexpr int HintOffsetX = 0;
 constexpr int HintOffsetY = 20;
@@ -149,6 +145,13 @@ void THintManager::Notification(TComponent* component, TOperation operation) {
     }
 }
 
+bool THintManager::Within(TControl* control) const {
+    for (TControl* c = FMouseControl; c; c = c->Parent())
+        if (c == control)
+            return true;
+    return false;
+}
+
 void THintManager::MouseMessage(TControl* control, const TMessage& message) {
     switch (message.Msg) {
     case WM_LBUTTONDOWN:
@@ -157,7 +160,13 @@ void THintManager::MouseMessage(TControl* control, const TMessage& message) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
+    case WM_MOUSELEAVE:  // the pointer has gone to a window that is not ours
+    case WM_ACTIVATEAPP: // another program is active
         CancelHint();
+        return;
+    case WM_SHOWWINDOW: // a control hides: the pointer is no longer over what it was over
+        if (control && Within(control))
+            CancelHint();
         return;
     case WM_MOUSEMOVE:
         break;
@@ -197,6 +206,7 @@ void THintManager::CancelHint() {
     StopTimer();
     FHintControl = nullptr;
     FMouseControl = nullptr;
+    FLastPointer = Point(-1, -1);
 }
 
 void THintManager::StartTimer(unsigned ms) {
@@ -213,9 +223,6 @@ void THintManager::StopTimer() {
 }
 
 void THintManager::HideHint() {
-    if (FWatching)
-        KillTimer(FTimerWindow, WatchTimer);
-    FWatching = false;
     if (ShownHintWindow())
         FHintWindow->ReleaseHint();
 }
@@ -224,8 +231,9 @@ bool THintManager::PointerOver(TControl* control) const {
     TWinControl* window = control ? WindowOf(control) : nullptr;
     if (!window || !window->HandleAllocated() || !control->Visible())
         return false;
-    POINT p;
-    GetCursorPos(&p);
+    // Where the last mouse message saw the pointer: a move since would have restarted the pause,
+    // and leaving would have cancelled it. Asking the window system would cost a round trip.
+    POINT p{FLastPointer.x, FLastPointer.y};
     HWND under = WindowFromPoint(p);
     if (FHintWindow && FHintWindow->HandleAllocated() && under == FHintWindow->Handle())
         return true; // the hint itself covers the pointer: it stands for what lies below
@@ -250,8 +258,7 @@ void THintManager::ShowNow() {
         FHintWindow->FreeNotification(this);
     }
     TRect r = FHintWindow->CalcHintRect(text);
-    POINT p;
-    GetCursorPos(&p);
+    POINT p{FLastPointer.x, FLastPointer.y};
     int width = r.right - r.left;
     int height = r.bottom - r.top;
     int x = p.x + HintOffsetX;
@@ -268,8 +275,9 @@ void THintManager::ShowNow() {
         y = p.y - height;
     x = std::max(x, left);
     y = std::max(y, top);
+    // No timer runs while it shows: the mouse messages, the pointer leaving, the program's
+    // deactivation and a hiding control tell when it goes.
     FHintWindow->ActivateHint(Bounds(x, y, width, height), text);
-    FWatching = SetTimer(FTimerWindow, WatchTimer, WatchInterval, nullptr) != 0;
 }
 
 void THintManager::WndProc(TMessage& message) {
@@ -279,15 +287,8 @@ void THintManager::WndProc(TMessage& message) {
     }
     message.Result = 0;
     try {
-        if (message.WParam == PauseTimer) {
+        if (message.WParam == PauseTimer)
             ShowNow();
-        } else if (message.WParam == WatchTimer) {
-            if (!GetActiveWindow() || !PointerOver(FMouseControl)) {
-                HideHint();
-                FHintControl = nullptr;
-                FMouseControl = nullptr;
-            }
-        }
     } catch (...) {
         if (!HandleDispatchException)
             throw;

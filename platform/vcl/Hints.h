@@ -5,8 +5,10 @@
 // After the mouse has rested HintPause (800 ms) on a control, the short part of the hint (before
 // "|") shows below-right of the pointer, one line per carriage return. The control is the one
 // under the mouse or, when its ShowHint is off, its nearest parent whose ShowHint is on; the
-// text is that control's hint. Moving to another control, a click or a key hides it; hints show
-// only while the program owns the active window.
+// text is that control's hint. Moving to another control, a click or a key hides it, and so do
+// the pointer leaving the program's windows, another program becoming active and the control
+// hiding; hints show only while the program owns the active window. Only the pause runs a
+// timer: a shown hint costs nothing while the pointer rests.
 #include "platform/vcl/Control.h"
 #include "platform/vcl/CustomControl.h"
 
@@ -71,6 +73,7 @@ private:
     void ShowNow();
     void HideHint();
     bool PointerOver(TControl* control) const;
+    bool Within(TControl* control) const; // the mouse control is it or inside it
 
     bool FShowHint = true;
     unsigned FHintPause = 800;
@@ -79,8 +82,7 @@ private:
     THintWindow* FHintWindow = nullptr; // owned as a component
     HWND FTimerWindow = nullptr;
     bool FTimerRunning = false;
-    bool FWatching = false; // the timer checks a shown hint's control is still under the pointer
-    TPoint FLastPointer = Point(-1, -1);
+    TPoint FLastPointer = Point(-1, -1); // screen point of the last mouse message
 };
 
 // Sets the control layer's input hook to the hint logic; the application object calls it.

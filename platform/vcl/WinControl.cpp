@@ -629,6 +629,14 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_MBUTTONDBLCLK:
         MouseMessage(message);
         return;
+    case WM_MOUSELEAVE:
+        if (TControl::InputObserver)
+            TControl::InputObserver(FMouseControl ? FMouseControl : this, message);
+        break;
+    case WM_ACTIVATEAPP:
+        if (!message.WParam && TControl::InputObserver)
+            TControl::InputObserver(this, message);
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

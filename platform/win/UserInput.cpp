@@ -196,6 +196,19 @@ void Pointer(const display::InputEvent& e) {
     } else {
         Queue(h, message - NonClientOffset, WPARAM(hit), MAKELPARAM(screen.x, screen.y), screen);
     }
+    u.PointerWindow = h;
+}
+
+// The pointer has gone from the surface to no window of ours: the window it was last over hears
+// of it, unless a capture or a move with the pointer holds it (their messages go on).
+void PointerLeft(const display::InputEvent& e) {
+    UserState& u = User();
+    u.LastPointer = e.Screen;
+    Window* w = LookUp(u.PointerWindow);
+    if (!w || u.Capture || u.Moving || TopLevelOf(*w).Surface != e.Surface)
+        return;
+    u.PointerWindow = nullptr;
+    Queue(w->Handle, WM_MOUSELEAVE, 0, 0, POINT{e.Screen.X, e.Screen.Y});
 }
 
 void Key(const display::InputEvent& e) {
@@ -273,6 +286,7 @@ void TakeEvents(const std::vector<display::InputEvent>& events) {
         case T::KeyDown:
         case T::KeyUp:
         case T::Close:
+        case T::PointerLeft:
             // Made into messages only when taken: a press handled before (one that starts a
             // caption drag, opens a menu or takes the capture) decides where what follows goes.
             User().RawInput.push_back(e);
@@ -320,6 +334,9 @@ bool TranslateNextInput() {
     case T::KeyUp:
         NoteModifiers(e.Modifiers);
         Key(e);
+        break;
+    case T::PointerLeft:
+        PointerLeft(e);
         break;
     case T::Close:
         if (Window* w = SurfaceWindow(e.Surface); w && TakesInput(*w))

@@ -86,7 +86,8 @@ struct UserState {
     std::vector<HWND> TopLevels; // bottom to top
     std::unordered_map<display::SurfaceId, HWND> BySurface;
     int CascadeIndex = 0;
-    raster::Point LastPointer; // screen position of the latest pointer event
+    raster::Point LastPointer;    // screen position of the latest pointer event
+    HWND PointerWindow = nullptr; // the window the latest pointer message went to
     std::string ApplicationTitle;
     std::vector<display::IconImage>
         ApplicationIcon; // empty until the program sets one (UserIcon.cpp)

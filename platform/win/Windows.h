@@ -366,6 +366,8 @@ constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_MOUSEMOVE = 0x0200; // wParam: MK_*; lParam: client point
+// The pointer has left the program's windows; sent to the window it was last over.
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;

@@ -40,17 +40,26 @@ TEST_F(PointerScene, MovesGoToTheSurfaceUnderThePointerInItsCoordinates) {
         {150, 150, "", 0, 0},
         {500, 10, "", 0, 0},
     };
+    SurfaceId before = 0;
     for (const auto& c : cases) {
         Screen.MovePointer(c.X, c.Y);
         auto events = Screen.Wait(Screen.Now());
         EXPECT_EQ(Screen.PointerPosition(), (raster::Point{c.X, c.Y}));
-        if (*c.Target == 0) {
+        SurfaceId now = *c.Target == 0 ? 0 : *c.Target == 'A' ? A : T;
+        // The surface the pointer left hears of it first, where it went (or the desktop) then.
+        if (before != 0 && now != before) {
+            ASSERT_FALSE(events.empty()) << c.X << "," << c.Y;
+            EXPECT_EQ(Describe(events.front()), "PointerLeft " + Id(before));
+            events.erase(events.begin());
+        }
+        before = now;
+        if (now == 0) {
             EXPECT_TRUE(events.empty()) << c.X << "," << c.Y;
             continue;
         }
         ASSERT_EQ(events.size(), 1u) << c.X << "," << c.Y;
         EXPECT_EQ(events[0].EventType, InputEvent::Type::MouseMove);
-        EXPECT_EQ(events[0].Surface, *c.Target == 'A' ? A : T) << c.X << "," << c.Y;
+        EXPECT_EQ(events[0].Surface, now) << c.X << "," << c.Y;
         EXPECT_EQ(events[0].Position, (raster::Point{c.RelX, c.RelY}));
         EXPECT_EQ(events[0].Screen, (raster::Point{c.X, c.Y}));
         EXPECT_EQ(events[0].Modifiers, 0u);
@@ -93,14 +102,15 @@ TEST_F(PointerScene, ClickingSwitchesActivationAndRaises) {
 
     Screen.ActivateSurface(b);
     Screen.Click(90, 90, Button::Right); // through the hint onto the topmost window
-    EXPECT_EQ(Drain(Screen), (Strings{"Deactivate " + Id(A), "Activate " + Id(b),
-                                      "MouseMove " + Id(T) + " (40,40)", "Deactivate " + Id(b),
-                                      "Activate " + Id(T), "ButtonDown " + Id(T) + " (40,40)",
-                                      "ButtonUp " + Id(T) + " (40,40)"}));
+    EXPECT_EQ(
+        Drain(Screen),
+        (Strings{"Deactivate " + Id(A), "Activate " + Id(b), "PointerLeft " + Id(A),
+                 "MouseMove " + Id(T) + " (40,40)", "Deactivate " + Id(b), "Activate " + Id(T),
+                 "ButtonDown " + Id(T) + " (40,40)", "ButtonUp " + Id(T) + " (40,40)"}));
     EXPECT_EQ(Screen.ActiveSurface(), T);
 
-    Screen.Click(400, 400); // the desktop: no events, activation stays
-    EXPECT_TRUE(Drain(Screen).empty());
+    Screen.Click(400, 400); // the desktop: only the leaving, activation stays
+    EXPECT_EQ(Drain(Screen), Strings{"PointerLeft " + Id(T)});
     EXPECT_EQ(Screen.ActiveSurface(), T);
 }
 
@@ -125,10 +135,10 @@ TEST_F(PointerScene, ShownPopupMenuGrabsPointerAndKeys) {
     Screen.MovePointer(210, 210);
     Screen.MovePointer(0, 0);
     Screen.TypeKey(VK_ESCAPE);
-    EXPECT_EQ(
-        Drain(Screen),
-        (Strings{"MouseMove " + Id(menu) + " (10,10)", "MouseMove " + Id(sub) + " (-260,-200)",
-                 "KeyDown " + Id(sub) + " key 27", "KeyUp " + Id(sub) + " key 27"}));
+    EXPECT_EQ(Drain(Screen),
+              (Strings{"MouseMove " + Id(menu) + " (10,10)", "PointerLeft " + Id(menu),
+                       "MouseMove " + Id(sub) + " (-260,-200)", "KeyDown " + Id(sub) + " key 27",
+                       "KeyUp " + Id(sub) + " key 27"}));
 
     Screen.HideSurface(sub);
     Screen.DestroySurface(menu);

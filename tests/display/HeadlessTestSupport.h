@@ -29,9 +29,9 @@ inline SurfaceId MakeSurface(HeadlessBackend& screen, SurfaceKind kind, raster::
 
 // Events in a compact, comparable form: "Activate 1", "ButtonDown 2 (5,6)".
 inline std::string Describe(const InputEvent& e) {
-    static const char* const names[] = {"MouseMove", "ButtonDown", "ButtonUp",      "KeyDown",
-                                        "KeyUp",     "Activate",   "Deactivate",    "Close",
-                                        "Moved",     "Expose",     "ConnectionLost"};
+    static const char* const names[] = {"MouseMove", "ButtonDown", "ButtonUp",    "KeyDown",
+                                        "KeyUp",     "Activate",   "Deactivate",  "Close",
+                                        "Moved",     "Expose",     "PointerLeft", "ConnectionLost"};
     std::string out = names[static_cast<int>(e.EventType)];
     out += " " + std::to_string(e.Surface);
     switch (e.EventType) {

@@ -173,16 +173,43 @@ TEST_P(HintHideTest, HidesOrStays) {
     win::RunFor(800);
     ASSERT_EQ(Shown(), PanelShort);
     GetParam().Action(*Screen);
-    win::PumpPending();
-    win::RunFor(200); // what only the watch notices takes it a moment
+    win::PumpPending(); // at once: the events tell, no timer looks
     if (GetParam().StillShown)
         EXPECT_EQ(Shown(), PanelShort);
     else
         EXPECT_NE(Shown(), PanelShort);
+    win::RunFor(200);
+    EXPECT_EQ(Shown() == PanelShort, GetParam().StillShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HintHideTest, ::testing::ValuesIn(HideCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// While the pointer rests on a shown hint nothing runs: no timer is due, and the program sleeps
+// until the next event.
+TEST_F(HintsTest, AShownHintRunsNoTimer) {
+    MoveTo(OnPanel);
+    EXPECT_TRUE(win::NextTimerDeadline().has_value()); // the pause
+    win::RunFor(800);
+    ASSERT_EQ(Shown(), PanelShort);
+    EXPECT_FALSE(win::NextTimerDeadline().has_value());
+    win::RunFor(60000);
+    EXPECT_EQ(Shown(), PanelShort);
+}
+
+// A control that hides under the resting pointer takes its hint along; what lies below shows its
+// own after a pause.
+TEST_F(HintsTest, AControlThatHidesUnderThePointerTakesItsHintAlong) {
+    MoveTo(OnPanel);
+    win::RunFor(800);
+    ASSERT_EQ(Shown(), PanelShort);
+    Panel->SetVisible(false);
+    win::PumpPending();
+    EXPECT_EQ(Shown(), "");
+    MoveTo(OnPanelElsewhere);
+    win::RunFor(800);
+    EXPECT_EQ(Shown(), FormHint);
+}
 
 TEST_F(HintsTest, AfterAClickTheHintStaysAwayUntilTheMouseMovesAgain) {
     MoveTo(OnPanel);

@@ -120,6 +120,34 @@ TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
     EXPECT_EQ(down->Modifiers, display::ModShift | display::ModLeftButton);
 }
 
+// The pointer's comings and goings: leaving for the desktop is told to the surface it left, and
+// a surface that appears under the resting pointer hears where it is.
+TEST(X11Input, PointerLeavingAndEnteringAreTold) {
+    Fixture f;
+    REQUIRE_TOOLS(f);
+    auto id =
+        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "crossing");
+    f.Xdotool({"mousemove", "150", "130"}, [&](const std::vector<InputEvent>& e) {
+        return Has(e, InputEvent::Type::MouseMove, id);
+    });
+    auto left = f.Xdotool({"mousemove", "500", "500"}, [&](const std::vector<InputEvent>& e) {
+        return Has(e, InputEvent::Type::PointerLeft, id);
+    });
+    const InputEvent* leave = Find(left, InputEvent::Type::PointerLeft, id);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->Screen, (raster::Point{500, 500}));
+
+    SurfaceId under = f.Backend->CreateSurface(
+        {SurfaceKind::Normal, raster::Rect::FromSize(450, 460, 100, 80), 0, "under", "Vantrel"});
+    f.Backend->ShowSurface(under);
+    auto entered = Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
+        return Has(e, InputEvent::Type::MouseMove, under);
+    });
+    const InputEvent* enter = Find(entered, InputEvent::Type::MouseMove, under);
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->Position, (raster::Point{50, 40}));
+}
+
 TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
     Fixture f;
     REQUIRE_TOOLS(f);
