@@ -3,6 +3,8 @@
 #include "platform/raster/LittleEndian.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -75,12 +77,22 @@ public:
     const FontMetrics& Metrics() const override { return FFace.Metrics; }
 
     const Glyph& GlyphFor(char32_t c) override {
+        // The texts of a tick ask for some thirty glyphs: those of the first codes, once found,
+        // come from a table without the lock and the hash. The map's entries never move.
+        const bool direct = c < FDirect.size();
+        if (direct)
+            if (const Glyph* known = FDirect[c].load(std::memory_order_acquire))
+                return *known;
         std::lock_guard lock(FMutex);
         auto found = FGlyphs.find(c);
-        if (found != FGlyphs.end())
+        if (found == FGlyphs.end())
+            if (std::optional<Glyph> glyph = PrerenderedFaces::GlyphOf(FFace, c))
+                found = FGlyphs.emplace(c, std::move(*glyph)).first;
+        if (found != FGlyphs.end()) {
+            if (direct)
+                FDirect[c].store(&found->second, std::memory_order_release);
             return found->second;
-        if (std::optional<Glyph> glyph = PrerenderedFaces::GlyphOf(FFace, c))
-            return FGlyphs.emplace(c, std::move(*glyph)).first->second;
+        }
         if (!FFallback && FOpen) {
             FFallback = FOpen();
             FOpen = nullptr; // once: a face that failed to open fails again
@@ -98,6 +110,7 @@ private:
     std::function<std::shared_ptr<Font>()> FOpen;
     std::shared_ptr<Font> FFallback;
     std::unordered_map<char32_t, Glyph> FGlyphs;
+    std::array<std::atomic<const Glyph*>, 256> FDirect{}; // entries of FGlyphs by code
 };
 
 } // namespace

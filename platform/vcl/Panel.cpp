@@ -102,16 +102,45 @@ void TCustomPanel::RecreateForStyle() {
     HandleNeeded();
 }
 
+TRect TCustomPanel::FaceRect() const {
+    TRect r = ClientRect();
+    int frame = FBorderWidth + (FBevelOuter != bvNone ? FBevelWidth : 0) +
+                (FBevelInner != bvNone ? FBevelWidth : 0);
+    InflateRect(&r, -frame, -frame);
+    if (r.right < r.left || r.bottom < r.top)
+        return Rect(r.left, r.top, r.left, r.top);
+    return r;
+}
+
+void TCustomPanel::TextChanged() {
+    if (!HandleAllocated()) {
+        TCustomControl::TextChanged();
+        return;
+    }
+    SetWindowText(Handle(), Caption().c_str());
+    InvalidateRect(FaceRect(), false);
+}
+
 void TCustomPanel::Paint() {
     TCanvas* canvas = Canvas();
     TRect r = ClientRect();
-    if (FBevelOuter != bvNone)
-        Frame3D(canvas, r, FBevelOuter == bvRaised ? clBtnHighlight : clBtnShadow,
-                FBevelOuter == bvRaised ? clBtnShadow : clBtnHighlight, FBevelWidth);
-    Frame3D(canvas, r, Color(), Color(), FBorderWidth);
-    if (FBevelInner != bvNone)
-        Frame3D(canvas, r, FBevelInner == bvRaised ? clBtnHighlight : clBtnShadow,
-                FBevelInner == bvRaised ? clBtnShadow : clBtnHighlight, FBevelWidth);
+    // A paint of the face alone (a new caption) leaves the bevels as they are.
+    RECT clip{};
+    const TRect face = FaceRect();
+    const int clipped = GetClipBox(canvas->Handle(), &clip);
+    bool frame = clipped == REGION_ERROR || clipped == NULLREGION || clip.left < face.left ||
+                 clip.top < face.top || clip.right > face.right || clip.bottom > face.bottom;
+    if (!frame) {
+        r = face;
+    } else {
+        if (FBevelOuter != bvNone)
+            Frame3D(canvas, r, FBevelOuter == bvRaised ? clBtnHighlight : clBtnShadow,
+                    FBevelOuter == bvRaised ? clBtnShadow : clBtnHighlight, FBevelWidth);
+        Frame3D(canvas, r, Color(), Color(), FBorderWidth);
+        if (FBevelInner != bvNone)
+            Frame3D(canvas, r, FBevelInner == bvRaised ? clBtnHighlight : clBtnShadow,
+                    FBevelInner == bvRaised ? clBtnShadow : clBtnHighlight, FBevelWidth);
+    }
     canvas->Brush()->SetColor(Color());
     canvas->Brush()->SetStyle(bsSolid);
     canvas->FillRect(r);

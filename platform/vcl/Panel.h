@@ -40,12 +40,17 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    // Bevels, border, face and caption. The panel's Font is handed to its Canvas first, so that
-    // a derived class measuring text on the Canvas later measures it in the panel's font.
+    // Bevels, border, face and caption; the bevels and the border only where the paint reaches
+    // them. The panel's Font is handed to its Canvas first, so that a derived class measuring
+    // text on the Canvas later measures it in the panel's font.
     void Paint() override;
+    // A new caption repaints the face inside the bevels and the border, where the text lies.
+    void TextChanged() override;
 
 private:
     void RecreateForStyle();
+    // The client rectangle inside the bevels and the border: the face.
+    TRect FaceRect() const;
 
     TAlignment FAlignment = taCenter;
     TBevelCut FBevelInner = bvNone;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Panel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -203,6 +204,51 @@ TEST_F(PanelTest, InvalidatingAnOpaquePanelErasesNothing) {
         EXPECT_EQ(PixelAt(X + 10, Y + 10), Rgb(c.Expected));
         panel->Free();
     }
+}
+
+// A new caption repaints the face inside the bevels and the border, and only it: a mark on the
+// bevel stays, the presented rectangle is the face's, and the face looks as after a full paint.
+TEST_F(PanelTest, ANewCaptionRepaintsOnlyTheFace) {
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(X, Y, 40, 30);
+    panel->SetBevelOuter(bvLowered);
+    panel->SetBevelInner(bvRaised);
+    panel->SetBorderWidth(1);
+    panel->SetCaption("AB");
+    ShowForm();
+    HDC dc = GetDC(panel->Handle());
+    RECT mark{0, 0, 3, 3}; // on the outer bevel, the border and the inner bevel
+    HBRUSH red = CreateSolidBrush(COLORREF(clRed));
+    FillRect(dc, &mark, red);
+    DeleteObject(red);
+    ReleaseDC(panel->Handle(), dc);
+    win::PumpPending();
+    Screen->ResetPresentCounters();
+
+    panel->SetCaption("CD");
+    win::PumpPending();
+    const raster::Rect face{X + 3, Y + 3, X + 37, Y + 27}; // inside 1 + 1 + 1 pixels
+    EXPECT_EQ(Screen->PresentCount(), 1);
+    EXPECT_EQ(Screen->LastPresented(), face);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PixelAt(X + i, Y + i), Rgb(clRed)) << i;
+    std::vector<TColor> shown;
+    for (int y = face.Top; y < face.Bottom; ++y)
+        for (int x = face.Left; x < face.Right; ++x)
+            shown.push_back(PixelAt(x, y));
+
+    panel->Invalidate();
+    win::PumpPending();
+    EXPECT_EQ(PixelAt(X, Y), Rgb(clBtnShadow));
+    EXPECT_EQ(PixelAt(X + 1, Y + 1), Rgb(clBtnFace));
+    EXPECT_EQ(PixelAt(X + 2, Y + 2), Rgb(clBtnHighlight));
+    std::vector<TColor> full;
+    for (int y = face.Top; y < face.Bottom; ++y)
+        for (int x = face.Left; x < face.Right; ++x)
+            full.push_back(PixelAt(x, y));
+    EXPECT_EQ(shown, full);
+    EXPECT_NE(std::count(full.begin(), full.end(), Rgb(clBtnFace)), long(full.size()));
 }
 
 TEST_F(PanelTest, ASingleBorderIsTheWindowsFrame) {
