@@ -16,7 +16,9 @@
 # default: measure the resting pointer; 0: skip it), REPORT (0, the default; 1: the system report
 # scrolls once through our window at the start of the idle time), BUILD_DIR (the Release build,
 # default build-idle-peers), VANTREL (a binary to measure instead of building one), BASE (a second
-# vantrel binary, for instance an older build, measured beside the first as "base").
+# vantrel binary, for instance an older build, measured beside the first as "base"), SCALE (1, the
+# default; 2 to 4: ours, not the base, shows at that scale, VANTREL_SCALE, and the pointer's
+# places on it are scaled with it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -27,6 +29,7 @@ rest=${REST:-1}
 starts=${STARTS:-5}
 build=${BUILD_DIR:-$root/build-idle-peers}
 base=${BASE:-}
+scale=${SCALE:-1}
 
 "$root/scripts/install-deps.sh"
 # The peers are only measured against, never needed by the project: installed here, not there.
@@ -223,8 +226,12 @@ mkdir "$work/cwd" "$work/cwd-base" # vantrel keeps its settings file in its work
 
 names=(vantrel floor xload xosview wmmemload)
 match=(vantrel raw-shm xload xosview wmmemload)
+ours=$vantrel
+if [ "$scale" != 1 ]; then
+  ours="env VANTREL_SCALE=$scale $vantrel" # env execs it: the same process
+fi
 commands=(
-  "$vantrel"
+  "$ours"
   "$work/floor_x raw-shm 1 850"
   "xload -update 2 -geometry +80+0"
   "xosview -geometry +300+0"
@@ -305,7 +312,7 @@ for run in $(seq 1 "$runs"); do
     # As a user would: a right click on our window, then the menu entry's access key.
     window=$(xdotool search --onlyvisible --pid "${pids[0]}" --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
     if [ -n "$window" ]; then
-      xdotool mousemove --window "$window" 40 70 click 3
+      xdotool mousemove --window "$window" $((40 * scale)) $((70 * scale)) click 3
       sleep 0.3
       xdotool key s
     fi
@@ -323,7 +330,8 @@ for run in $(seq 1 "$runs"); do
     # pointer does.
     window=$(xdotool search --onlyvisible --pid "${pids[0]}" --name "Vantrel 2.0" 2>/dev/null | head -n1 || true)
     if [ -n "$window" ]; then
-      xdotool mousemove --window "$window" 80 125 click 1 sleep 0.2 mousemove --window "$window" 46 38
+      xdotool mousemove --window "$window" $((80 * scale)) $((125 * scale)) click 1 sleep 0.2 \
+        mousemove --window "$window" $((46 * scale)) $((38 * scale))
       sleep 1.5
       hint_shown[$run]=$(xwininfo -root -children 2>/dev/null | grep -c 'gesamter freier' || true)
       measure resting "$run"
@@ -340,7 +348,7 @@ echo "Machine: $(uname -srm); $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) 
   "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Xvfb 1024x768x24, no window manager; first frame: median of $starts starts; $runs runs of" \
   "${seconds} s idle$([ "$rest" = 1 ] && echo " and ${seconds} s with the pointer resting on our figure")" \
-  "after a ${warmup} s warm-up, all side by side$([ "$report" = 1 ] && echo ", the report scrolling once in ours")"
+  "after a ${warmup} s warm-up, all side by side$([ "$report" = 1 ] && echo ", the report scrolling once in ours")$([ "$scale" != 1 ] && echo "; ours at scale $scale")"
 echo
 row() { printf '| %-9s | %11s | %12s | %13s | %13s | %13s | %13s | %13s |\n' "$@"; }
 rule() { echo "|-----------|-------------|--------------|---------------|---------------|---------------|---------------|---------------|"; }
