@@ -17,5 +17,6 @@ latin1=$(printf '%s' "¡¢£¤¥¦§¨©ª«¬®¯°±²³´µ¶·¸¹º»¼½¾
   "MS Sans Serif:-8:400:$words" \
   "MS Sans Serif:-8:400:${ascii:0:47}" "MS Sans Serif:-8:400:${ascii:47}" \
   "MS Sans Serif:-8:400:${latin1:0:47}" "MS Sans Serif:-8:400:${latin1:47}" \
+  "MS Sans Serif:-8:700:${ascii:0:47}" "MS Sans Serif:-8:700:${ascii:47}" \
   "MS Sans Serif:-8:700:${latin1:0:47}" "MS Sans Serif:-8:700:${latin1:47}"
 echo "$out"

@@ -136,11 +136,19 @@ public:
                 }
         }
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(em));
-        // At the smallest fixed size the regular face's own hinting drops strokes (the bars of
-        // "[" at 11 pixels) and runs accents together; FreeType's autohinter keeps them, with
-        // the same advances. The bold face's own hinting reads better there.
-        if (raster && em == RasterSizes[0] && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0)
-            FLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
+        // At the smallest fixed size the face's own hinting drops strokes (the bars of "[" at 11
+        // pixels) and runs accents together (the bold acute and circumflex over a capital become
+        // one bar); FreeType's autohinter keeps them apart. The regular face takes its light
+        // form, which moves nothing sideways; the bold face its full form, which alone keeps the
+        // strokes bold, with the design's advances kept.
+        if (raster && em == RasterSizes[0]) {
+            if ((face->style_flags & FT_STYLE_FLAG_BOLD) == 0) {
+                FLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
+            } else {
+                FLoadFlags = FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT;
+                FDesignAdvances = true;
+            }
+        }
 
         const double scale = em / upem;
         FMetrics.Ascent = int(std::lround(design.Ascent * scale));
@@ -153,6 +161,8 @@ public:
             std::max(1, int(std::lround(-face->underline_position * scale)));
         FMetrics.UnderlineThickness =
             std::max(1, int(std::lround(face->underline_thickness * scale)));
+        if (raster)
+            FindTallAscenders();
         lock.unlock();
         if (FT_Get_Char_Index(face, 'x') != 0) {
             FMetrics.AveCharWidth = GlyphFor(U'x').Advance;
@@ -206,6 +216,53 @@ private:
         return em;
     }
 
+    // The top of a glyph's outline in design units, if it has one.
+    std::optional<FT_Pos> DesignTop(char32_t c) const {
+        FT_Face face = FShared->Face;
+        const FT_UInt index = FT_Get_Char_Index(face, c);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0)
+            return std::nullopt;
+        return face->glyph->metrics.horiBearingY;
+    }
+
+    // Where the lowercase ascender (the top of "l") stands above the capitals (the top of "H") in
+    // the design, but both round to one pixel row, "I" and "l" become one bar. Raster fonts drew
+    // the ascenders a row taller than the capitals; so do these: glyphs whose outline ends at the
+    // ascender, within half the distance to either side, and whose top lands on the capitals'
+    // row get one row more above the x-height (Render).
+    void FindTallAscenders() {
+        const std::optional<FT_Pos> cap = DesignTop(U'H');
+        const std::optional<FT_Pos> ascender = DesignTop(U'l');
+        if (!cap || !ascender || *ascender <= *cap || FT_Get_Char_Index(FShared->Face, 'x') == 0)
+            return;
+        const Glyph capital = Render(U'H');
+        const Glyph x = Render(U'x');
+        FAscenderLow = (*cap + *ascender + 1) / 2;
+        FAscenderHigh = *ascender + (*ascender - *cap) / 2;
+        FCapitalRow = capital.BearingY;
+        FXHeightRow = x.BearingY;
+        FTallAscenders = FCapitalRow > FXHeightRow;
+    }
+
+    // One row more for a glyph that reaches the ascender but stands as high as the capitals: the
+    // row just above the x-height is drawn twice, which lengthens the stems of "l", "b", "d" and
+    // the like, keeps the hook of "f" as thin as it was and lifts the dots of "i" and "j".
+    void GrowAscender(char32_t c, Glyph& g) const {
+        if (!FTallAscenders || g.BearingY != FCapitalRow)
+            return;
+        const int row = g.BearingY - FXHeightRow - 1; // from the bitmap's top
+        if (row < 0 || row >= g.Height)
+            return;
+        const std::optional<FT_Pos> top = DesignTop(c);
+        if (!top || *top < FAscenderLow || *top > FAscenderHigh)
+            return;
+        const auto at = g.Bits.begin() + std::ptrdiff_t(row) * g.Width;
+        const std::vector<std::uint8_t> copy(at, at + g.Width);
+        g.Bits.insert(at, copy.begin(), copy.end());
+        ++g.Height;
+        ++g.BearingY;
+    }
+
     Glyph Render(char32_t c) {
         Glyph g;
         FT_Face face = FShared->Face;
@@ -221,7 +278,9 @@ private:
             FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
             return g;
         const FT_Bitmap& bm = slot->bitmap;
-        g.Advance = int((slot->advance.x + 32) >> 6);
+        // The advance the hinting gives, or the design's, rounded (16.16 pixels).
+        g.Advance = FDesignAdvances ? int((slot->linearHoriAdvance + 0x8000) >> 16)
+                                    : int((slot->advance.x + 32) >> 6);
         g.BearingX = slot->bitmap_left;
         g.BearingY = slot->bitmap_top;
         g.Width = int(bm.width);
@@ -241,12 +300,19 @@ private:
                 g.Bits[std::size_t(y) * g.Width + x] = on ? 1 : 0;
             }
         }
+        GrowAscender(c, g);
         return g;
     }
 
     std::shared_ptr<SharedFace> FShared;
     FT_Size FSize = nullptr;
     FT_Int32 FLoadFlags = FT_LOAD_TARGET_MONO;
+    bool FDesignAdvances = false; // the hinting's advances are not the face's own
+    bool FTallAscenders = false;  // see FindTallAscenders
+    FT_Pos FAscenderLow = 0;      // design units
+    FT_Pos FAscenderHigh = 0;
+    int FCapitalRow = 0; // pixels above the baseline
+    int FXHeightRow = 0;
     bool FEmbolden;
     bool FOblique;
     FontMetrics FMetrics;

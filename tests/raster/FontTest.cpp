@@ -158,16 +158,11 @@ TEST_F(FreeTypeFonts, ThePlatformFaceComesInFixedSizes) {
     }
 }
 
-// The smallest size reads: the printable Latin-1 characters have glyphs of their own, but for
-// the few pairs that the face draws alike at that size, which are named here so that any other
-// pair that runs together fails.
+// The smallest size reads: every printable Latin-1 character, in both weights, has a glyph of
+// its own ("I" and "l", the bold acute and circumflex over capitals run together most easily).
 TEST_F(FreeTypeFonts, TheSmallestSizeTellsTheCharactersApart) {
-    const struct {
-        int Weight;
-        std::u32string Alike; // pairs
-    } faces[] = {{400, U"Il"}, {700, U"Il\u00c1\u00c2"}};
-    for (const auto& face : faces) {
-        auto font = Open("MS Sans Serif", -6, face.Weight);
+    for (int weight : {400, 700}) {
+        auto font = Open("MS Sans Serif", -6, weight);
         std::map<std::tuple<int, int, int, int, std::vector<std::uint8_t>>, char32_t> seen;
         for (char32_t c = 0x21; c <= 0xFF; ++c) {
             if ((c >= 0x7F && c <= 0xA0) || c == 0xAD) // controls, no-break space, soft hyphen
@@ -176,13 +171,40 @@ TEST_F(FreeTypeFonts, TheSmallestSizeTellsTheCharactersApart) {
             EXPECT_GT(Ink(*font, std::u32string(1, c)), 0) << std::hex << unsigned(c);
             auto [earlier, fresh] =
                 seen.emplace(std::make_tuple(g.Width, g.Height, g.BearingX, g.BearingY, g.Bits), c);
-            if (fresh)
+            EXPECT_TRUE(fresh) << std::hex << "U+" << unsigned(earlier->second) << " and U+"
+                               << unsigned(c) << " look alike, weight " << std::dec << weight;
+        }
+    }
+}
+
+// Where the ascender and the capitals round to one row, the glyphs reaching the ascender get a
+// row more: at every fixed size "l" stands taller than "I", and "b", "d" and "h" as tall as "l".
+TEST_F(FreeTypeFonts, TheAscendersStandAboveTheCapitals) {
+    const int sizes[] = {11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26,
+                         28, 32, 36, 40, 44, 48, 56, 64, 72, 80, 96};
+    for (int weight : {400, 700})
+        for (int size : sizes) {
+            auto font = Open("MS Sans Serif", -size, weight);
+            const int ascender = font->GlyphFor(U'l').BearingY;
+            EXPECT_GT(ascender, font->GlyphFor(U'I').BearingY) << size << " weight " << weight;
+            EXPECT_LE(ascender, font->Metrics().Ascent) << size << " weight " << weight;
+            for (char32_t c : {U'b', U'd', U'h'})
+                EXPECT_EQ(font->GlyphFor(c).BearingY, ascender)
+                    << char(c) << " " << size << " weight " << weight;
+        }
+}
+
+// However the smallest size is hinted, its advances are the face's own: the forms' widths were
+// designed on them.
+TEST_F(FreeTypeFonts, TheSmallestSizeKeepsTheFacesAdvances) {
+    for (int weight : {400, 700}) {
+        auto raster = Open("MS Sans Serif", -8, weight);
+        auto named = Open("DejaVu Sans Condensed", -11, weight);
+        for (char32_t c = 0x20; c <= 0xFF; ++c) {
+            if (c >= 0x7F && c <= 0x9F) // controls
                 continue;
-            bool known = false;
-            for (std::size_t i = 0; i + 1 < face.Alike.size(); i += 2)
-                known |= face.Alike[i] == earlier->second && face.Alike[i + 1] == c;
-            EXPECT_TRUE(known) << std::hex << "U+" << unsigned(earlier->second) << " and U+"
-                               << unsigned(c) << " look alike, weight " << std::dec << face.Weight;
+            EXPECT_EQ(raster->GlyphFor(c).Advance, named->GlyphFor(c).Advance)
+                << std::hex << "U+" << unsigned(c) << std::dec << " weight " << weight;
         }
     }
 }
