@@ -138,10 +138,12 @@ void THintManager::Notification(TComponent* component, TOperation operation) {
     if (component == FHintWindow)
         FHintWindow = nullptr;
     if (component == FHintControl || component == FMouseControl) {
-        HideHint();
-        StopTimer();
+        // Forgotten first: hiding the hint sends mouse messages, which must not look at a control
+        // that is being destroyed.
         FHintControl = nullptr;
         FMouseControl = nullptr;
+        HideHint();
+        StopTimer();
     }
 }
 
