@@ -112,7 +112,10 @@ public:
         }
         if (errno == ELOOP) {
             // A symbolic link: the kernel follows it, as it would for any program opening the
-            // name, and the file it leads to is written where it is.
+            // name, and the file it leads to is written where it is. What it leads to that is no
+            // plain file is not opened either; a link to nowhere gets its file made.
+            if (fstatat(FDir, FBase.c_str(), &st, 0) == 0 && !S_ISREG(st.st_mode))
+                return false;
             Descriptor target(openat(FDir, FBase.c_str(),
                                      O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
             return target && WriteInPlace(target.Get(), bytes);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <poll.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,6 +31,27 @@ std::string ReadAll(const fs::path& path) {
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Whether a writer has opened the FIFO and closed it again since `reader` was opened: only then
+// does the reading end report a hang-up.
+bool AWriterCame(int reader) {
+    pollfd p{reader, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
+}
+
+// A FIFO with a reader, so that a writer opening it would neither block nor fail: what it wrote
+// would be there to read, and the opening itself shows (a device could act on being opened).
+int FifoWithAReader(const char* name) {
+    EXPECT_EQ(mkfifo(name, 0644), 0);
+    return open(name, O_RDONLY | O_NONBLOCK);
+}
+
+void ExpectNeitherOpenedNorWritten(int reader) {
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(AWriterCame(reader)) << "the FIFO was opened for writing";
+    char buffer[64];
+    EXPECT_LE(read(reader, buffer, sizeof buffer), 0) << "bytes were written";
 }
 
 std::set<std::string> Entries(const fs::path& dir) {
@@ -100,20 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(fs::is_empty(SettingsFileName));
                     },
                     {SettingsFileName}},
-        // The FIFO has a reader, so that a writer opening it would neither block nor fail: what
-        // it wrote would be there to read.
         Replacement{"Fifo",
-                    [] {
-                        EXPECT_EQ(mkfifo(SettingsFileName, 0644), 0);
-                        return open(SettingsFileName, O_RDONLY | O_NONBLOCK);
-                    },
+                    [] { return FifoWithAReader(SettingsFileName); },
                     [](int fd) {
                         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(SettingsFileName)));
-                        ASSERT_GE(fd, 0);
-                        char buffer[64];
-                        EXPECT_LE(read(fd, buffer, sizeof buffer), 0) << "bytes were written";
+                        ExpectNeitherOpenedNorWritten(fd);
                     },
                     {SettingsFileName}},
+        // A link is followed to what it names, but what is no plain file there is not opened.
+        Replacement{"LinkToAFifo",
+                    [] {
+                        fs::create_directory("elsewhere");
+                        fs::create_symlink("elsewhere/fifo", SettingsFileName);
+                        return FifoWithAReader("elsewhere/fifo");
+                    },
+                    [](int fd) {
+                        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(SettingsFileName)));
+                        EXPECT_TRUE(fs::is_fifo(fs::symlink_status("elsewhere/fifo")));
+                        ExpectNeitherOpenedNorWritten(fd);
+                    },
+                    {SettingsFileName, "elsewhere"}},
         Replacement{"LinkToAnotherFile",
                     [] {
                         fs::create_directory("elsewhere");
