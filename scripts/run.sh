@@ -3,9 +3,10 @@
 #   scripts/run.sh [--help | --version]
 # It installs only what building and running need, builds into build-release/ (as the README's
 # install does; the tests keep build/), and starts the program in the directory you call this
-# from, where the program keeps vantrel.ini.
+# from, where the program keeps vantrel.ini. Arguments go to the program, which answers them
+# without a display; only a start of the window needs one, so that is checked first.
 set -euo pipefail
-if [ -z "${DISPLAY:-}" ]; then
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ]; then
     echo "vantrel: no X display (DISPLAY is not set). Vantrel is a desktop program; start it" >&2
     echo "from a desktop session. To see it without one, run: scripts/demo.sh shots/" >&2
     echo "(it runs the program on a private X server and writes screenshots into shots/)." >&2

@@ -32,6 +32,15 @@ grep -q "scripts/demo.sh shots/" "$work/stderr" || fail "no word of scripts/demo
 [ ! -e "$work/calls" ] || fail "it went on to install or build: $(cat "$work/calls")"
 [ -z "$(ls -A "$work/caller")" ] || fail "it left files where it was started: $(ls -A "$work/caller")"
 
+# An argument is the program's to answer, display or not: the script goes on to build.
+rm -f "$work/calls"
+env -u DISPLAY PATH="$work/bin:/usr/bin:/bin" timeout 20 bash "$source/scripts/run.sh" --version \
+    >/dev/null 2>"$work/stderr"
+grep -q "no X display" "$work/stderr" && fail "--version without DISPLAY was refused"
+grep -q "^cmake -S $source -B $source/build-release " "$work/calls" 2>/dev/null ||
+    fail "--version without DISPLAY did not build the program"
+rm -f "$work/calls"
+
 # With a display where no server runs: the stand-in cmake builds nothing, and a program built
 # earlier in build-release/ ends at once for want of a server (the time limit holds either way).
 env DISPLAY=:999 PATH="$work/bin:/usr/bin:/bin" timeout 20 bash "$source/scripts/run.sh" \
