@@ -28,7 +28,7 @@ report=${REPORT:-0}
 rest=${REST:-1}
 starts=${STARTS:-5}
 build=${BUILD_DIR:-$root/build-idle-peers}
-base=${BASE:-}
+base=${BASE:+$(realpath "$BASE")}
 scale=${SCALE:-1}
 
 "$root/scripts/install-deps.sh"
@@ -48,7 +48,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 if [ -n "${VANTREL:-}" ]; then
-  vantrel=$VANTREL
+  vantrel=$(realpath "$VANTREL")
 else
   jobs=$(nproc)
   [ "$jobs" -gt 6 ] && jobs=6
