@@ -10,13 +10,18 @@
 
 namespace {
 
-// The kilobyte count a free-memory caption stands for: "12.345 MB" is 12345, "2.048 kB" 2048.
+// The kilobyte count a free-memory caption stands for: "12.345 MB" is 12345, "2.048 kB" 2048,
+// "23.214 GB" 23214000 (its digits cut off after the megabytes), "1.234 TB" 1234000000.
 std::int64_t CaptionKilobytes(std::string caption) {
     std::string digits;
     for (char c : caption.substr(0, caption.find(' ')))
         if (c != '.')
             digits += c;
-    return digits.empty() ? -1 : std::stoll(digits);
+    if (digits.empty())
+        return -1;
+    const std::string unit = caption.substr(caption.find(' ') + 1);
+    const std::int64_t scale = unit == "GB" ? 1000 : unit == "TB" ? 1000000 : 1;
+    return std::stoll(digits) * scale;
 }
 
 struct UnreadableMeminfo {
