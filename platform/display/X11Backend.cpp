@@ -608,28 +608,17 @@ private:
 
     // Without a manager nobody keeps the layers: stack our shown windows ourselves, on top of
     // the others.
-    void RestackOwn() {
-        std::vector<X11Surface*> shown;
-        for (X11Surface& s : FSurfaces)
-            if (s.Shown)
-                shown.push_back(&s);
-        if (shown.empty())
-            return;
-        std::sort(shown.begin(), shown.end(),
-                  [this](X11Surface* a, X11Surface* b) { return RankOf(*a) > RankOf(*b); });
-        std::vector<Window> order;
-        for (X11Surface* s : shown)
-            order.push_back(s->Win);
-        XRaiseWindow(Dpy(), order.front());
-        XRestackWindows(Dpy(), order.data(), int(order.size()));
-    }
+    void RestackOwn() { RaiseInRankOrder(0); }
 
     // Our topmost windows, with their dialogs and our pop-ups, over every other window; our
     // normal windows stay where they are among those of others.
-    void RaiseTopLayers() {
+    void RaiseTopLayers() { RaiseInRankOrder(1); }
+
+    // Our shown windows of layer `lowest` and above, on top of the others in their rank's order.
+    void RaiseInRankOrder(int lowest) {
         std::vector<X11Surface*> shown;
         for (X11Surface& s : FSurfaces)
-            if (s.Shown && RankOf(s).Layer >= 1)
+            if (s.Shown && RankOf(s).Layer >= lowest)
                 shown.push_back(&s);
         if (shown.empty())
             return;
