@@ -119,7 +119,8 @@ Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
         << "no main window of " << width << "x" << height << ": " << run.Outcome();
     if (main == None)
         return seen;
-    WaitFor([&] { return !(seen.Icon = IconOf(server, main)).empty(); });
+    // The sizes go out one request each: look until all four are there, not at a moment.
+    WaitFor([&] { return (seen.Icon = IconOf(server, main)).size() >= 4; });
 
     // The same platform pixel as unscaled, at the far corner of its block.
     raster::Point click{seen.Main.Left + (e2e::ClientLeft + 6) * scale + scale - 1,

@@ -73,8 +73,10 @@ TEST(Icon, CaptionedWindowsCarryThePictureAsTheirIcon) {
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.ErrorOutput();
 
-    std::vector<unsigned long> icon = IconOf(server, main);
-    std::vector<IconSize> sizes = SizesOf(icon);
+    // The sizes go out one request each: look until all four are there, not at a moment.
+    std::vector<unsigned long> icon;
+    std::vector<IconSize> sizes;
+    WaitFor([&] { return (sizes = SizesOf(icon = IconOf(server, main))).size() >= 4; });
     std::vector<int> sides;
     for (const IconSize& size : sizes)
         sides.push_back(size.Side);
@@ -104,7 +106,7 @@ TEST(Icon, CaptionedWindowsCarryThePictureAsTheirIcon) {
     Window info = None;
     ASSERT_TRUE(server.WaitForWindow("Info", info)) << "the info window did not open";
     std::vector<unsigned long> infoIcon;
-    EXPECT_TRUE(WaitFor([&] { return !(infoIcon = IconOf(server, info)).empty(); }));
+    EXPECT_TRUE(WaitFor([&] { return (infoIcon = IconOf(server, info)).size() >= icon.size(); }));
     EXPECT_EQ(infoIcon, icon);
 }
 
