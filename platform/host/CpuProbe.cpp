@@ -34,8 +34,9 @@ NativeFlags ReadNativeFlags() {
 }
 
 // The new flags hold only between the write and the read back: the flags as they were are
-// restored in the same instruction sequence. The alignment-check flag in particular must not stay set, since
-// Linux enables alignment checking and any unaligned access of compiled code would then fault.
+// restored in the same instruction sequence. The alignment-check flag in particular must not stay
+// set, since Linux enables alignment checking and any unaligned access of compiled code would then
+// fault.
 NativeFlags WriteNativeFlags(NativeFlags flags) {
     NativeFlags readBack;
     asm volatile("lea -128(%%rsp), %%rsp\n\t"
