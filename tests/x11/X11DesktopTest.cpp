@@ -392,22 +392,10 @@ public:
     explicit NestedServer(const std::string& size) {
         if (!x11test::HaveProgram("Xephyr") || !x11test::HaveProgram("xrandr"))
             return;
-        int fds[2];
-        if (pipe(fds) != 0)
+        FName = x11test::StartServer(
+            {"Xephyr"}, {"-screen", size, "-resizeable", "-nolisten", "tcp", "-noreset"}, FPid);
+        if (FName.empty())
             return;
-        FPid = x11test::Spawn({"Xephyr", "-displayfd", std::to_string(fds[1]), "-screen", size,
-                               "-resizeable", "-nolisten", "tcp", "-noreset"},
-                              fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
-        FName = ":" + number;
         FPeer = XOpenDisplay(FName.c_str());
     }
     ~NestedServer() {

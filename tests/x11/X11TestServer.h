@@ -100,6 +100,30 @@ inline int Reap(pid_t pid, int limitMs = 30000) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Starts an X server (`program`, then -displayfd, then `options`) on a display number it picks
+// itself; returns that display (":N"), or "" for one that did not start. `pid` is its process,
+// to stop with the test.
+inline std::string StartServer(const std::vector<std::string>& program,
+                               const std::vector<std::string>& options, pid_t& pid) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    std::vector<std::string> args = program;
+    args.insert(args.end(), {"-displayfd", std::to_string(fds[1])});
+    args.insert(args.end(), options.begin(), options.end());
+    pid = Spawn(args, fds[1]);
+    close(fds[1]);
+    // The server writes its display number when it is ready; one that never gets there must not
+    // hang the test.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    return number.empty() ? std::string() : ":" + number;
+}
+
 class TestServer {
 public:
     // `depth` of the screen; `windowManager` starts openbox (or the `manager` command line) and
@@ -112,28 +136,13 @@ public:
                         std::vector<std::string> manager = {}) {
         if (!HaveProgram("Xvfb"))
             return;
-        int fds[2];
-        if (pipe(fds) != 0)
+        launcher.push_back("Xvfb");
+        std::vector<std::string> options = {"-screen",   "0",   "1024x768x" + std::to_string(depth),
+                                            "-nolisten", "tcp", "-noreset"};
+        options.insert(options.end(), serverOptions.begin(), serverOptions.end());
+        FName = StartServer(launcher, options, FServer);
+        if (FName.empty())
             return;
-        std::vector<std::string> args = {
-            "Xvfb",      "-displayfd", std::to_string(fds[1]),
-            "-screen",   "0",          "1024x768x" + std::to_string(depth),
-            "-nolisten", "tcp",        "-noreset"};
-        args.insert(args.end(), serverOptions.begin(), serverOptions.end());
-        args.insert(args.begin(), launcher.begin(), launcher.end());
-        FServer = Spawn(args, fds[1]);
-        close(fds[1]);
-        // The server writes its display number when it is ready; one that never gets there
-        // must not hang the test.
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
-        FName = ":" + number;
         setenv("DISPLAY", FName.c_str(), 1);
         FPeer = XOpenDisplay(FName.c_str());
         if (!FPeer)
