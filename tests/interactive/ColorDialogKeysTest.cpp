@@ -1,8 +1,6 @@
 // The colour dialog from the keyboard: Tab order, the focus frame, access keys, and the numbers
 // typed into the mixing pane's fields.
-#include "InteractiveFixture.h"
-
-#include "platform/vcl/ColorDialog.h"
+#include "ColorDialogFixture.h"
 
 #include <cctype>
 #include <string>
@@ -11,15 +9,6 @@
 namespace {
 
 using View = TColorDialog::TOpenDialog;
-
-View Open() {
-    auto view = TColorDialog::OpenDialog();
-    if (!view) {
-        ADD_FAILURE() << "no colour dialog is open";
-        return {};
-    }
-    return *view;
-}
 
 Step Type(unsigned vk, unsigned modifiers = 0) {
     return [vk, modifiers](display::HeadlessBackend& s) { s.TypeKey(vk, modifiers); };
@@ -37,24 +26,7 @@ std::vector<Step> Typing(const std::string& keys) {
         steps.push_back(c == '\b' ? Type(VK_BACK) : Type(unsigned(c)));
     return steps;
 }
-// Runs a check on the open dialog, then goes on with the step.
-Step Inspect(std::function<void(const View&)> check, Step then) {
-    return Later([check, then] {
-        check(Open());
-        return then;
-    });
-}
-
-class ColorDialogKeysTest : public InteractiveFixture {
-protected:
-    void SetUp() override {
-        InteractiveFixture::SetUp();
-        ShowForm();
-        Dialog = new TColorDialog(Form);
-    }
-
-    TColorDialog* Dialog = nullptr;
-};
+using ColorDialogKeysTest = ColorDialogFixture;
 
 // ---------------------------------------------------------------------------------------------
 // Tab order

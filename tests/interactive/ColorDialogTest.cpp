@@ -1,8 +1,6 @@
 // The colour dialog: its preset, choosing through its own controls, confirming and cancelling,
 // the mixing pane and the user's colours, and the colour conversions behind the pane.
-#include "InteractiveFixture.h"
-
-#include "platform/vcl/ColorDialog.h"
+#include "ColorDialogFixture.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,15 +15,6 @@ int BasicIndex(TColor color) {
     return it == basic.end() ? -1 : int(it - basic.begin());
 }
 
-TColorDialog::TOpenDialog Open() {
-    auto view = TColorDialog::OpenDialog();
-    if (!view) {
-        ADD_FAILURE() << "no colour dialog is open";
-        return {};
-    }
-    return *view;
-}
-
 Step ClickBasic(TColor color) {
     return Later([color] {
         return ClickAt(Centre(Open().BasicSwatches.at(std::size_t(BasicIndex(color)))));
@@ -37,24 +26,7 @@ Step ClickOk() {
 Step ClickCancel() {
     return Later([] { return ClickAt(Centre(Open().CancelButton)); });
 }
-// Runs a check on the open dialog, then goes on with the step.
-Step Inspect(std::function<void(const TColorDialog::TOpenDialog&)> check, Step then) {
-    return Later([check, then] {
-        check(Open());
-        return then;
-    });
-}
-
-class ColorDialogTest : public InteractiveFixture {
-protected:
-    void SetUp() override {
-        InteractiveFixture::SetUp();
-        ShowForm();
-        Dialog = new TColorDialog(Form);
-    }
-
-    TColorDialog* Dialog = nullptr;
-};
+using ColorDialogTest = ColorDialogFixture;
 
 TEST(ColorDialogPaletteTest, HoldsThePureAndGreyColours) {
     for (TColor c : {clRed, clLime, clBlue, clYellow, clGreen, clWhite, clBlack, clGray, clSilver})
