@@ -433,6 +433,8 @@ void X11Connection::Forget(bool monitorToo) {
     if (monitorToo)
         FPrimaryMonitor.reset();
     FWorkArea.reset();
+    // The root's children fetched at the start may be missing the window that changed.
+    FRootChildrenReady = false;
     FDesktopChanged = true;
 }
 

@@ -97,6 +97,22 @@ TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
     EXPECT_EQ(backend->PointerPosition(), (raster::Point{60, 70}));
 }
 
+// A dock that comes after the connection is made but before the work area is first asked for
+// is in it: the tree fetched at the start is not relied on once the root tells of a change.
+TEST(X11Desktop, ADockMappedBeforeTheFirstLookIsSeen) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
+               {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        backend->Wait(backend->Now() + 10);
+    EXPECT_EQ(backend->WorkArea(), raster::Rect::FromSize(0, 0, 1024, 738));
+}
+
 } // namespace
 
 namespace {
