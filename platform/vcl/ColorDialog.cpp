@@ -172,8 +172,7 @@ protected:
         for (int i = 0; i < int(FColors.size()); ++i) {
             TRect cell = CellRect(i);
             if (PtInRect(&cell, Point(x, y))) {
-                if (CanFocus() && !Focused())
-                    SetFocus();
+                SetFocus();
                 Select(i, true);
                 return;
             }
@@ -252,8 +251,7 @@ protected:
         TCustomControl::MouseDown(button, shift, x, y);
         if (button != mbLeft)
             return;
-        if (CanFocus() && !Focused())
-            SetFocus();
+        SetFocus();
         FHeld = true;
         PickAt(x, y);
     }
@@ -507,8 +505,7 @@ protected:
         TCustomControl::MouseDown(button, shift, x, y);
         if (button != mbLeft)
             return;
-        if (CanFocus() && !Focused())
-            SetFocus();
+        SetFocus();
         FSelected = false;
         Invalidate();
     }
