@@ -11,17 +11,6 @@ using x11test::TestServer;
 
 namespace {
 
-// A display number no server on this machine uses (no lock file, no socket).
-std::string UnusedDisplay() {
-    for (int n = 150; n < 1000; ++n) {
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(lock.c_str(), F_OK) != 0 && access(socket.c_str(), F_OK) != 0)
-            return ":" + std::to_string(n);
-    }
-    return ":999";
-}
-
 TEST(DisplayFailure, WithoutADisplayTheProgramSaysSoAndEndsWithCodeOne) {
     struct Case {
         const char* Name;
@@ -31,7 +20,7 @@ TEST(DisplayFailure, WithoutADisplayTheProgramSaysSoAndEndsWithCodeOne) {
     const Case cases[] = {
         {"DISPLAY unset", VantrelRun::Display::Unset, ""},
         {"DISPLAY empty", VantrelRun::Display::Named, ""},
-        {"no server on the display", VantrelRun::Display::Named, UnusedDisplay()},
+        {"no server on the display", VantrelRun::Display::Named, x11test::UnusedDisplay()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -77,17 +77,6 @@ std::string Ending(pid_t pid, int limitMs) {
     return "exit " + std::to_string(WEXITSTATUS(status));
 }
 
-// A display number no server on this machine uses.
-std::string UnusedDisplay() {
-    for (int n = 150; n < 1000; ++n) {
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(lock.c_str(), F_OK) != 0 && access(socket.c_str(), F_OK) != 0)
-            return ":" + std::to_string(n);
-    }
-    return ":999";
-}
-
 // With standard error a pipe whose reader has gone, the line about the missing display cannot be
 // written: it is dropped, and the program ends with its code, not by SIGPIPE.
 TEST(StartFaults, AnErrorLineIntoABrokenPipeIsDropped) {
@@ -101,7 +90,7 @@ TEST(StartFaults, AnErrorLineIntoABrokenPipeIsDropped) {
             dup2(null, 1);
             dup2(fds[1], 2);
         },
-        UnusedDisplay());
+        x11test::UnusedDisplay());
     close(fds[1]);
     EXPECT_EQ(Ending(pid, 10000), "exit 1");
 }

@@ -12,25 +12,13 @@ using x11test::TestServer;
 
 namespace {
 
-// A display number nobody serves.
-std::string UnusedDisplay() {
-    for (int n = 4242;; ++n) {
-        struct stat st;
-        std::string number = std::to_string(n);
-        std::string socket = "/tmp/.X11-unix/X" + number;
-        std::string lock = "/tmp/.X" + number + "-lock";
-        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
-            return std::string(":").append(number);
-    }
-}
-
 TEST(X11Start, FailsWithAMessageNamingTheDisplay) {
     struct Case {
         const char* What;
         std::optional<std::string> Display; // nullopt: DISPLAY unset
         std::string Expected;               // part of the message
     };
-    std::string unused = UnusedDisplay();
+    std::string unused = x11test::UnusedDisplay();
     const Case cases[] = {
         {"unset", std::nullopt, "DISPLAY"},
         {"empty", std::string(), "DISPLAY"},

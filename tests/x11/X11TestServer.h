@@ -71,6 +71,17 @@ inline pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
 
 // Polls `done` until it holds or a generous limit passes; the limit only keeps a broken test
 // from hanging, it asserts nothing about speed.
+// A display number no server on this machine uses (no lock file, no socket).
+inline std::string UnusedDisplay() {
+    for (int n = 150; n < 1000; ++n) {
+        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(lock.c_str(), F_OK) != 0 && access(socket.c_str(), F_OK) != 0)
+            return ":" + std::to_string(n);
+    }
+    return ":999";
+}
+
 inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
