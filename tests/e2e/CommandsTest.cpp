@@ -67,12 +67,7 @@ TEST(Commands, EscapeInTheMainWindowDoesNotEndTheProgram) {
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.ErrorOutput();
     Activate(server, main);
-    ASSERT_TRUE(WaitFor([&] {
-        Window focus = None;
-        int revert = 0;
-        XGetInputFocus(server.Peer(), &focus, &revert);
-        return focus == main;
-    })) << "our window did not get the keyboard";
+    ASSERT_TRUE(e2e::WaitForFocus(server, main)) << "our window did not get the keyboard";
 
     e2e::Key(server, "Escape");
     // The menu opening afterwards shows the Escape has been handled by a program still running.
@@ -167,12 +162,7 @@ TEST(Commands, ClosingTheMainWindowEndsTheProgramWithCodeZero) {
             Pick(server, menu, Ende);
         } else {
             Activate(server, main);
-            ASSERT_TRUE(WaitFor([&] {
-                Window focus = None;
-                int revert = 0;
-                XGetInputFocus(server.Peer(), &focus, &revert);
-                return focus == main || focus == PointerRoot;
-            }));
+            ASSERT_TRUE(e2e::WaitForFocus(server, main));
             e2e::Key(server, "alt+F4");
         }
         EXPECT_EQ(run.WaitForExit(), 0) << run.ErrorOutput();

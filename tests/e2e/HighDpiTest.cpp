@@ -166,6 +166,7 @@ Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
     }
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "the info window stayed";
+    EXPECT_TRUE(e2e::WaitForFocus(server, main)) << "the focus did not come back";
     e2e::Key(server, "alt+F4");
     seen.ExitCode = run.WaitForExit();
     EXPECT_EQ(run.ErrorOutput(), "");

@@ -250,6 +250,21 @@ inline void Key(const TestServer& server, const std::string& keys) {
     server.Run({"xdotool", "key", keys});
 }
 
+// Waits until keys typed now reach `window`: a key sent while the focus is still on its way back
+// from a closed dialog would go nowhere. A manager's own bindings (Alt+F4 under openbox) act on
+// the window it has made active, which it notes a moment after the focus moved.
+inline bool WaitForFocus(const TestServer& server, Window window) {
+    return WaitFor([&] {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(server.Peer(), &focus, &revert);
+        auto active =
+            server.Cardinals(server.Root(), server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+        return (focus == window || focus == PointerRoot) &&
+               (active.empty() || Window(active[0]) == window);
+    });
+}
+
 inline bool HaveTools() {
     return x11test::HaveProgram("Xvfb") && x11test::HaveProgram("xdotool");
 }
