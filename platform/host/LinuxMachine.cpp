@@ -1,5 +1,6 @@
 #include "platform/host/LinuxMachine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,6 +18,8 @@ namespace {
 constexpr std::int64_t MaxBytes = std::numeric_limits<std::int64_t>::max();
 // /proc/meminfo is a few kilobytes; a file far larger than that is not a meminfo file.
 constexpr std::size_t MaxMeminfoBytes = 1 << 20;
+// Enough for the whole of it in one read.
+constexpr std::size_t InitialReadBytes = 8192;
 
 std::int64_t SaturatingMulAdd(std::int64_t a, std::int64_t b, std::int64_t factor) {
     std::int64_t sum = 0;
@@ -53,23 +56,27 @@ std::optional<std::int64_t> ParseKilobytes(std::string_view rest) {
     return value;
 }
 
-// The whole of an open file from its start, or nothing when it cannot be read or is far too large.
-// A read that returns less than asked for ends it: an ordinary file has nothing more then, and a
-// proc file would be made anew for every further read.
-std::optional<std::string> ReadFromStart(int fd) {
-    std::string text;
-    char buffer[8192];
+// The whole of an open file from its start into `buffer`, which only ever grows, or nothing when
+// it cannot be read or is far too large. A read that returns less than asked for ends it: an
+// ordinary file has nothing more then, and a proc file would be made anew for every further read.
+// The text is read where it is parsed: copying it out of a stack buffer touched as many cache
+// lines again at every sampling tick.
+std::optional<std::string_view> ReadFromStart(int fd, std::vector<char>& buffer) {
+    std::size_t have = 0;
     for (;;) {
-        ssize_t n = pread(fd, buffer, sizeof buffer, off_t(text.size()));
+        if (buffer.size() - have < InitialReadBytes / 2)
+            buffer.resize(std::max(InitialReadBytes, 2 * buffer.size()));
+        const std::size_t room = buffer.size() - have;
+        ssize_t n = pread(fd, buffer.data() + have, room, off_t(have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
-        text.append(buffer, std::size_t(n));
-        if (text.size() > MaxMeminfoBytes)
+        have += std::size_t(n);
+        if (have > MaxMeminfoBytes)
             return std::nullopt;
-        if (std::size_t(n) < sizeof buffer)
-            return text;
+        if (std::size_t(n) < room)
+            return std::string_view(buffer.data(), have);
     }
 }
 
@@ -160,9 +167,9 @@ LinuxMachine::~LinuxMachine() {
 // /proc/meminfo is made afresh at every read from its start, so it is read through one descriptor
 // kept open: opening and closing it cost more than the reading itself, twice every sampling tick.
 // Any other file is opened for each reading, so that a file replaced or removed meanwhile is seen.
-std::optional<std::string> LinuxMachine::ReadMeminfo() {
+std::optional<std::string_view> LinuxMachine::ReadMeminfo() {
     if (FKeptFd >= 0) {
-        if (std::optional<std::string> text = ReadFromStart(FKeptFd))
+        if (std::optional<std::string_view> text = ReadFromStart(FKeptFd, FText))
             return text;
         close(FKeptFd);
         FKeptFd = -1;
@@ -170,7 +177,7 @@ std::optional<std::string> LinuxMachine::ReadMeminfo() {
     int fd = open(FMeminfoPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
-    std::optional<std::string> text = ReadFromStart(fd);
+    std::optional<std::string_view> text = ReadFromStart(fd, FText);
     if (text && IsProcFile(fd))
         FKeptFd = fd;
     else
@@ -179,7 +186,7 @@ std::optional<std::string> LinuxMachine::ReadMeminfo() {
 }
 
 std::int64_t LinuxMachine::FreeMemoryBytes() {
-    if (std::optional<std::string> text = ReadMeminfo()) {
+    if (std::optional<std::string_view> text = ReadMeminfo()) {
         if (std::optional<std::int64_t> bytes = ParseMeminfoFreeBytes(*text))
             return *bytes;
     }

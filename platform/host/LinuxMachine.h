@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -36,11 +37,13 @@ public:
     std::string SystemDirectory() override;
 
 private:
-    std::optional<std::string> ReadMeminfo();
+    // The text of the meminfo file, in FText; valid until the next reading.
+    std::optional<std::string_view> ReadMeminfo();
 
     std::string FMeminfoPath;
     FreeBytesReader FFallback;
     int FKeptFd = -1; // the open proc file, once it has been read once
+    std::vector<char> FText;
 };
 
 // The folder of the shared library (or program) that holds `address`, resolved to a real

@@ -108,6 +108,34 @@ TEST(LinuxMachine, ReadsAfreshAtEveryCall) {
     std::filesystem::remove_all(dir);
 }
 
+// A file longer than one read is read whole, up to a size no meminfo file has; one machine reads
+// the files in turn, so each reading must end where its file ends, not where a longer one did.
+TEST(LinuxMachine, ReadsLongFilesWholeAndRefusesHugeOnes) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("vantrel-host-long-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "meminfo").string();
+    host::LinuxMachine machine(path, [] { return FallbackBytes; });
+    const struct {
+        std::size_t Filler; // bytes of other lines before the figures
+        std::int64_t Expected;
+    } cases[] = {
+        {30000, 7 * 1024},     {0, 7 * 1024},         {8191 - 20, 7 * 1024},
+        {8192 - 20, 7 * 1024}, {8193 - 20, 7 * 1024}, {2u << 20, FallbackBytes},
+        {100, 7 * 1024},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        while (text.size() + 12 <= c.Filler)
+            text += "Other:   1\n";
+        text.append(c.Filler - text.size(), '\n');
+        text += "MemAvailable: 7 kB\n";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(machine.FreeMemoryBytes(), c.Expected) << text.size() << " bytes";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LinuxMachine, MissingOrUnreadableFileFallsBack) {
     host::LinuxMachine missing("/nonexistent/vantrel/meminfo", [] { return FallbackBytes; });
     EXPECT_EQ(missing.FreeMemoryBytes(), FallbackBytes);
