@@ -7,7 +7,8 @@
 # ticks after the first two (which fill first-use caches). Asserts nothing.
 #   bench/tick-footprint.sh [seconds]      (default 16: about five ticks under valgrind)
 # Environment: BUILD_DIR (the Release build, default build-idle-peers), VANTREL (a binary to trace
-# instead of building one).
+# instead of building one), KEEP_TRACE (a file to keep lackey's trace in, for
+# scripts/make-tick-path.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-16}
@@ -46,6 +47,7 @@ sleep "$seconds"
 kill "$traced" 2>/dev/null || true
 wait "$traced" 2>/dev/null || true
 traced=""
+[ -n "${KEEP_TRACE:-}" ] && cp "$work/trace" "$KEEP_TRACE"
 
 # valgrind loads a position-independent program at 0x108000.
 offset=$(nm "$vantrel" | awk '$3 == "_ZN6TForm111Timer1TimerEP7TObject" { print $1 }')
