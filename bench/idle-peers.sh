@@ -6,7 +6,8 @@
 #
 # For each program: time from exec to its first frame on the screen and the CPU spent until then
 # (median of STARTS starts, one program at a time). Then RUNS runs; in each all of them start
-# afresh side by side and, after a warm-up, are measured for SECONDS while only the pointer's
+# afresh side by side (their starts spread evenly over the 2 s period, in an order that turns
+# with every run) and, after a warm-up, are measured for SECONDS while only the pointer's
 # absence moves (idle), then SECONDS more with the pointer resting on our free-memory figure,
 # its hint shown (rest): CPU per minute, private memory and peak resident memory. Every figure is
 # printed as a multiple of the floor's and of xload's measured in the same run; the summary gives
@@ -303,7 +304,15 @@ measure() {
 declare -A idle resting private peak peak_rest hint_shown
 for run in $(seq 1 "$runs"); do
   declare -A pids=()
-  for i in $(seq 0 $((count - 1))); do
+  # Each program's 2 s tick keeps the phase of its start. Started together, the ones that tick
+  # a moment after another would find the code and data they share with it (the C library, Xlib,
+  # the kernel's paths) still in the caches: started evenly over the period, each finds the
+  # machine as 2/N s of the others' work leave it; and the order turns with every run.
+  t0=$(date +%s.%N)
+  for k in $(seq 0 $((count - 1))); do
+    i=$(( (k + run - 1) % count ))
+    sleep "$(awk -v t0="$t0" -v k="$k" -v n="$count" -v now="$(date +%s.%N)" \
+      'BEGIN { d = t0 + k * 2 / n - now; printf "%.3f", d > 0 ? d : 0 }')"
     start "$i"
     pids[$i]=$pid
   done
@@ -348,7 +357,7 @@ echo "Machine: $(uname -srm); $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) 
   "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Xvfb 1024x768x24, no window manager; first frame: median of $starts starts; $runs runs of" \
   "${seconds} s idle$([ "$rest" = 1 ] && echo " and ${seconds} s with the pointer resting on our figure")" \
-  "after a ${warmup} s warm-up, all side by side$([ "$report" = 1 ] && echo ", the report scrolling once in ours")$([ "$scale" != 1 ] && echo "; ours at scale $scale")"
+  "after a ${warmup} s warm-up, all side by side, started evenly over the 2 s period$([ "$report" = 1 ] && echo ", the report scrolling once in ours")$([ "$scale" != 1 ] && echo "; ours at scale $scale")"
 echo
 row() { printf '| %-9s | %11s | %12s | %13s | %13s | %13s | %13s | %13s |\n' "$@"; }
 rule() { echo "|-----------|-------------|--------------|---------------|---------------|---------------|---------------|---------------|"; }
