@@ -312,7 +312,7 @@ for run in $(seq 1 "$runs"); do
   for k in $(seq 0 $((count - 1))); do
     i=$(( (k + run - 1) % count ))
     sleep "$(awk -v t0="$t0" -v k="$k" -v n="$count" -v now="$(date +%s.%N)" \
-      'BEGIN { d = t0 + k * 2 / n - now; printf "%.3f", d > 0 ? d : 0 }')"
+      'BEGIN { d = t0 + k * 2 / n - now; printf "%.3f", (d > 0 ? d : 0) }')"
     start "$i"
     pids[$i]=$pid
   done
