@@ -298,7 +298,8 @@ raster::Surface HeadlessBackend::Composite() const {
         const SurfaceState& s = FSurfaces.at(id);
         if (!s.Visible)
             continue;
-        const raster::Rect& b = s.Params.Bounds;
+        // The picture's (0, 0) is the screen's corner.
+        const raster::Rect b = s.Params.Bounds.Offset(-FOrigin.X, -FOrigin.Y);
         raster::Rect onScreen = b.Intersect(screen.Bounds());
         if (onScreen.IsEmpty())
             continue;

@@ -92,7 +92,9 @@ public:
     void Present(SurfaceId id, const raster::Surface& pixels, const raster::Rect& dirty) override;
     bool BeginSystemMove(SurfaceId, raster::Point) override { return false; }
     void SetIcon(SurfaceId id, const std::vector<IconImage>& icon) override;
-    raster::Rect ScreenRect() const override { return {0, 0, FWidth, FHeight}; }
+    raster::Rect ScreenRect() const override {
+        return raster::Rect::FromSize(FOrigin.X, FOrigin.Y, FWidth, FHeight);
+    }
     raster::Rect WorkArea() const override { return FWorkArea; }
     int PaletteSize() const override { return FPaletteSize; }
     int BitsPerPixel() const override { return FBitsPerPixel; }
@@ -104,6 +106,9 @@ public:
 
     // The screen
     void SetWorkArea(raster::Rect area) { FWorkArea = area; }
+    // Where the screen's top-left corner lies: left of and above (0, 0) when, as on a desktop
+    // with docks at those edges, the platform's origin is the work area's corner.
+    void SetScreenOrigin(raster::Point origin) { FOrigin = origin; }
     // Desktop colour, then the shown surfaces bottom to top.
     raster::Surface Composite() const;
     raster::Pixel PixelAt(int x, int y) const;
@@ -172,6 +177,7 @@ private:
     int FPaletteSize;
     int FBitsPerPixel;
     raster::Rect FWorkArea;
+    raster::Point FOrigin{0, 0};
 
     std::map<SurfaceId, SurfaceState> FSurfaces;
     std::vector<SurfaceId> FStack; // every surface, bottom to top, in layer order

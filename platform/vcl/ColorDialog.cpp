@@ -789,9 +789,10 @@ private:
         FPaneOpen = true;
         SetClientWidth(OpenWidth);
         // Grown to the right; moved left as far as it must to stay on the screen.
-        int right = GetSystemMetrics(SM_CXSCREEN);
+        const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int right = screenLeft + GetSystemMetrics(SM_CXSCREEN);
         if (Left() + Width() > right)
-            SetLeft(std::max(0, right - Width()));
+            SetLeft(std::max(screenLeft, right - Width()));
         FSpectrum->Show();
         FLightness->Show();
         for (TNumberField* field : FFields)

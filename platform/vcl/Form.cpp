@@ -262,8 +262,12 @@ void TForm::VisibleChanged() {
         return;
     if (FVisible) {
         if (FPosition == poScreenCenter) {
-            int x = (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
-            int y = (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
+            // The screen begins left of and above (0, 0), the work area's corner, by the
+            // docks at its left and top edges.
+            int x =
+                GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
+            int y =
+                GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
             SetBounds(x, y, FWidth, FHeight);
         }
         ShowWindow(FHandle, SW_SHOW);

@@ -468,8 +468,12 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     AdjustWindowRectEx(&outer, BoxStyle, FALSE, 0);
     int w = outer.right - outer.left;
     int h = outer.bottom - outer.top;
-    int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2);
-    int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
+    // Centred on the screen, which begins left of and above the work area's corner (0, 0) by
+    // the docks there; a box larger than the screen keeps its caption on it.
+    const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int x = screenLeft + std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2);
+    int y = screenTop + std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
 
     EnsureClass();
     HWND parent = IsWindow(owner) ? TopLevelOf(owner) : nullptr;

@@ -125,6 +125,24 @@ TEST_F(ColorDialogTest, PresetWithASystemColourSelectsItsRgbSwatch) {
     EXPECT_EQ(Dialog->Color(), clSilver) << "stored as RGB";
 }
 
+TEST_F(ColorDialogTest, BesideDocksItCentresAndGrowsOnTheScreen) {
+    // Docks at the left and top edges: the screen begins left of and above (0, 0), the work
+    // area's corner, and ends 40 pixels before the platform's 640.
+    constexpr int Left = -40, Top = -30;
+    Screen->SetScreenOrigin({Left, Top});
+    RECT closed{}, open{};
+    Script({Inspect([&](const TColorDialog::TOpenDialog& v) { GetWindowRect(v.Window, &closed); },
+                    Later([] { return ClickAt(Centre(Open().DefineButton)); })),
+            Inspect([&](const TColorDialog::TOpenDialog& v) { GetWindowRect(v.Window, &open); },
+                    Key(VK_ESCAPE))});
+    EXPECT_FALSE(Dialog->Execute());
+    EXPECT_LE(std::abs((closed.left + closed.right) / 2 - (Left + ScreenWidth / 2)), 1);
+    EXPECT_LE(std::abs((closed.top + closed.bottom) / 2 - (Top + ScreenHeight / 2)), 1);
+    EXPECT_GT(open.right - open.left, closed.right - closed.left) << "the mixing pane opened";
+    EXPECT_LE(open.right, Left + ScreenWidth);
+    EXPECT_GE(open.left, Left);
+}
+
 TEST_F(ColorDialogTest, MixedColourIsAddedToTheUsersColoursAndChosen) {
     for (int i = 0; i < TColorDialog::CustomColorCount; ++i)
         EXPECT_EQ(Dialog->CustomColor(i), clWhite);

@@ -60,28 +60,34 @@ TEST_F(MessageBoxTest, ShowsTextCaptionAndTypeCentredOnTheScreen) {
         {nullptr, "Fehler", MB_OKCANCEL, 2},
         {"Anwendungsfehler", "Anwendungsfehler", MB_OK | MB_ICONEXCLAMATION, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ShownCaption);
-        win::OpenMessageBox seen;
-        RECT r{};
-        char title[64] = {};
-        Script({[&](display::HeadlessBackend&) {
-                    seen = TheBox();
-                    GetWindowRect(seen.Window, &r);
-                    GetWindowText(seen.Window, title, sizeof title);
-                },
-                Key(VK_RETURN)});
-        EXPECT_EQ(MessageBox(Owner, "Nicht genügend Timer verfügbar.", c.Caption, c.Type), IDOK);
-        EXPECT_EQ(seen.Text, "Nicht genügend Timer verfügbar.");
-        EXPECT_EQ(seen.Caption, c.ShownCaption);
-        EXPECT_STREQ(title, c.ShownCaption);
-        EXPECT_EQ(seen.Type, c.Type);
-        EXPECT_EQ(seen.Buttons.size(), c.Buttons);
-        EXPECT_LE(std::abs((r.left + r.right) - ScreenWidth), 1);
-        EXPECT_LE(std::abs((r.top + r.bottom) - ScreenHeight), 1);
-        EXPECT_FALSE(IsWindow(seen.Window));
-        EXPECT_TRUE(win::OpenMessageBoxes().empty());
-    }
+    // With docks at the left and top edges the screen begins left of and above (0, 0).
+    const raster::Point origins[] = {{0, 0}, {-40, -30}};
+    for (const Case& c : cases)
+        for (raster::Point origin : origins) {
+            SCOPED_TRACE(std::string(c.ShownCaption) + " on a screen at " +
+                         std::to_string(origin.X) + "," + std::to_string(origin.Y));
+            Screen->SetScreenOrigin(origin);
+            win::OpenMessageBox seen;
+            RECT r{};
+            char title[64] = {};
+            Script({[&](display::HeadlessBackend&) {
+                        seen = TheBox();
+                        GetWindowRect(seen.Window, &r);
+                        GetWindowText(seen.Window, title, sizeof title);
+                    },
+                    Key(VK_RETURN)});
+            EXPECT_EQ(MessageBox(Owner, "Nicht genügend Timer verfügbar.", c.Caption, c.Type),
+                      IDOK);
+            EXPECT_EQ(seen.Text, "Nicht genügend Timer verfügbar.");
+            EXPECT_EQ(seen.Caption, c.ShownCaption);
+            EXPECT_STREQ(title, c.ShownCaption);
+            EXPECT_EQ(seen.Type, c.Type);
+            EXPECT_EQ(seen.Buttons.size(), c.Buttons);
+            EXPECT_LE(std::abs((r.left + r.right) - (2 * origin.X + ScreenWidth)), 1);
+            EXPECT_LE(std::abs((r.top + r.bottom) - (2 * origin.Y + ScreenHeight)), 1);
+            EXPECT_FALSE(IsWindow(seen.Window));
+            EXPECT_TRUE(win::OpenMessageBoxes().empty());
+        }
 }
 
 struct AnswerCase {

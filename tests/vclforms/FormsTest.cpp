@@ -150,6 +150,20 @@ TEST_F(FormsTest, PlacementBySystemOrScreenCentre) {
     EXPECT_EQ(r.top, (480 - (r.bottom - r.top)) / 2);
 }
 
+TEST_F(FormsTest, ACentredFormCentresOnTheScreenThatBeginsBesideTheDocks) {
+    // Docks at the left and top edges: the screen begins left of and above (0, 0), the work
+    // area's corner.
+    Screen->SetScreenOrigin({-40, -30});
+    auto* centred = MakeForm(bsDialog, 100, 50);
+    centred->SetPosition(poScreenCenter);
+    centred->Show();
+    Pump();
+    RECT r;
+    GetWindowRect(centred->Handle(), &r);
+    EXPECT_EQ(r.left, -40 + (640 - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, -30 + (480 - (r.bottom - r.top)) / 2);
+}
+
 TEST_F(FormsTest, ShowActivatesAlsoAFormThatWasVisibleBeforeItsWindowWasMade) {
     auto* form = MakeForm(bsDialog, 100, 50);
     form->SetVisible(true); // as "Visible = True" in a form file
