@@ -238,11 +238,15 @@ private:
 class PosixFileServices : public FileServices {
 public:
     std::optional<std::string> ReadStart(const std::string& name, std::size_t maxBytes) override {
-        // Non-blocking, so that opening a FIFO does not wait for a writer.
-        Descriptor fd(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        // What is no plain file is not even opened, as for saving: opening a FIFO would release
+        // a writer waiting on it, a device could act on being opened. Non-blocking and never a
+        // controlling terminal, should the name change to such a thing in between.
+        struct stat st;
+        if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        Descriptor fd(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!fd)
             return std::nullopt;
-        struct stat st;
         if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::nullopt;
         std::string out(maxBytes, '\0');

@@ -14,8 +14,8 @@ public:
     virtual ~FileServices() = default;
 
     // Opens the file for reading and returns at most maxBytes from its start; nothing when it
-    // cannot be opened (missing, no access, a directory, or no regular file such as a FIFO, which
-    // could block the program for ever).
+    // cannot be opened (missing, no access) or is no regular file (a directory, a FIFO, a
+    // device), which is then not opened at all.
     virtual std::optional<std::string> ReadStart(const std::string& name, std::size_t maxBytes) = 0;
 
     // Replaces the file's content; the result says whether the new content is there.

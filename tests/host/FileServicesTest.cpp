@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -56,6 +57,35 @@ TEST_F(FileServicesTest, WhatCannotBeOpenedGivesNothing) {
     // A FIFO without a writer would block an ordinary open for ever.
     for (const char* name : {"missing", "dir", "fifo", "missing/below"})
         EXPECT_FALSE(FFiles->ReadStart(Path(name), 10).has_value()) << name;
+}
+
+// Reading a FIFO's name must not open it: a program waiting to write into it would be let go.
+TEST_F(FileServicesTest, ReadingAFifoLeavesAWaitingWriterWaiting) {
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_symlink(Path("fifo"), Path("link"));
+    pid_t writer = fork();
+    if (writer == 0) {
+        int fd = open(Path("fifo").c_str(), O_WRONLY); // blocks until the FIFO has a reader
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    ASSERT_GT(writer, 0);
+    // Until the writer waits in its open (openat is system call 257 on x86-64).
+    auto waiting = [&] {
+        std::ifstream call("/proc/" + std::to_string(writer) + "/syscall");
+        std::string number;
+        call >> number;
+        return number == "257" || number == "2";
+    };
+    for (int i = 0; i < 500 && !waiting(); ++i)
+        usleep(2000);
+    ASSERT_TRUE(waiting()) << "the writer never reached its open";
+    for (const char* name : {"fifo", "link"})
+        EXPECT_FALSE(FFiles->ReadStart(Path(name), 10).has_value()) << name;
+    usleep(200000);
+    int status = 0;
+    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer's open went through";
+    kill(writer, SIGKILL);
+    waitpid(writer, &status, 0);
 }
 
 TEST_F(FileServicesTest, ReplaceWritesExactBytesAndLeavesNoTemporaryFile) {
