@@ -362,7 +362,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (w->IsTopLevel())
             Backend().SetTitle(w->Surface, w->Text);
         if (CaptionHeight(w->Style) && IsShown(*w))
-            w->FrameDirty = true;
+            MarkFrameDirty(*w);
         return TRUE;
     }
     case WM_ACTIVATE:

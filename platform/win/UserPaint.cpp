@@ -25,6 +25,7 @@ void Invalidate(Window& w, const raster::Region& clientArea, bool erase) {
     w.Update.Add(r);
     if (erase)
         w.Erase = true;
+    User().MayNeedPaint = true;
     WakeWaiting();
 }
 
@@ -130,7 +131,7 @@ void InvalidateArea(Window& top, const raster::Region& area) {
         client.Intersect(c);
         whole.Subtract(c);
         if (!whole.IsEmpty())
-            w.FrameDirty = true;
+            MarkFrameDirty(w);
         client.Offset(-c.Left, -c.Top);
         Invalidate(w, client, true);
     });
@@ -140,7 +141,7 @@ void InvalidateTree(Window& w) {
     ForTree(w, true, [](Window& x) {
         if (!IsShown(x))
             return;
-        x.FrameDirty = true;
+        MarkFrameDirty(x);
         Invalidate(x, raster::Region(ClientRectLocal(x)), true);
     });
 }
@@ -157,12 +158,23 @@ bool NeedsPaint(const Window& w) {
     return !w.Update.IsEmpty() || w.FrameDirty;
 }
 
+void MarkFrameDirty(Window& w) {
+    w.FrameDirty = true;
+    User().MayNeedPaint = true;
+}
+
 Window* FindWindowToPaint(HWND filter) {
+    UserState& u = User();
+    if (!u.MayNeedPaint)
+        return nullptr;
     Window* found = nullptr;
     FindTopLevelTopFirst([&](Window& top) {
         found = FindInTree(top, filter);
         return found != nullptr;
     });
+    // Only a search of every window may say that none needs painting.
+    if (!found && !filter)
+        u.MayNeedPaint = false;
     return found;
 }
 
@@ -394,7 +406,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, void*, UINT flags) {
                 if (IsShown(w)) {
                     Invalidate(w, part, (flags & RDW_ERASE) && !(flags & RDW_NOERASE));
                     if (flags & RDW_FRAME)
-                        w.FrameDirty = true;
+                        MarkFrameDirty(w);
                 }
             } else if (flags & RDW_VALIDATE) {
                 if (r) {

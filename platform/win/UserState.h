@@ -124,7 +124,14 @@ struct UserState {
     std::int64_t FreeSpace = 0;
 
     std::vector<std::optional<Timer>> Timers;
+    // One past the last slot ever taken: the table is scanned at every wait, and a program holds
+    // a timer or two of its 32 slots.
+    std::size_t TimersUsed = 0;
     UINT NextTimerId = 1;
+
+    // False only when no window has anything to paint: the search for one visits every window
+    // of the program, at every wait.
+    bool MayNeedPaint = true;
 
     std::vector<LiveDc> Dcs;
 };
@@ -190,6 +197,8 @@ void InvalidateArea(Window& top, const raster::Region& area);
 void InvalidateTree(Window& w);
 void ClearUpdateTree(Window& w);
 bool NeedsPaint(const Window& w);
+// Marks the window's frame to be drawn again.
+void MarkFrameDirty(Window& w);
 // The first shown window to paint, parents before children, topmost top-level first.
 Window* FindWindowToPaint(HWND filter);
 void PaintNow(Window& w); // frame and client of this window only

@@ -6,17 +6,24 @@
 #include "platform/win/UserState.h"
 
 #include <algorithm>
+#include <span>
 
 namespace win {
 
 namespace {
+
+// The slots ever taken; the rest of the table has never held a timer.
+std::span<std::optional<Timer>> UsedSlots() {
+    UserState& u = User();
+    return {u.Timers.data(), std::min(u.TimersUsed, u.Timers.size())};
+}
 
 bool SameTimer(const Timer& t, HWND hwnd, UINT id) {
     return t.Hwnd == hwnd && t.Id == id;
 }
 
 std::optional<Timer>* FindTimer(HWND hwnd, UINT id) {
-    for (auto& slot : User().Timers)
+    for (auto& slot : UsedSlots())
         if (slot && SameTimer(*slot, hwnd, id))
             return &slot;
     return nullptr;
@@ -45,7 +52,7 @@ std::optional<MSG> TakeTimer(HWND filter, UINT filterMin, UINT filterMax, bool r
     probe.message = WM_TIMER;
     display::Millis now = Backend().Now();
     std::optional<Timer>* due = nullptr;
-    for (auto& slot : User().Timers) {
+    for (auto& slot : UsedSlots()) {
         if (!slot || slot->Deadline > now)
             continue;
         probe.hwnd = slot->Hwnd;
@@ -71,20 +78,20 @@ std::optional<MSG> TakeTimer(HWND filter, UINT filterMin, UINT filterMax, bool r
 
 std::optional<display::Millis> EarliestDeadline() {
     std::optional<display::Millis> best;
-    for (const auto& slot : User().Timers)
+    for (const auto& slot : UsedSlots())
         if (slot && (!best || slot->Deadline < *best))
             best = slot->Deadline;
     return best;
 }
 
 void KillWindowTimers(HWND hwnd) {
-    for (auto& slot : User().Timers)
+    for (auto& slot : UsedSlots())
         if (slot && slot->Hwnd == hwnd)
             Free(slot);
 }
 
 void KillAllTimers() {
-    for (auto& slot : User().Timers)
+    for (auto& slot : UsedSlots())
         if (slot)
             Free(slot);
 }
@@ -120,6 +127,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
     t.Proc = proc;
     t.Deadline = now + interval;
     *free = t;
+    u->TimersUsed = std::max(u->TimersUsed, std::size_t(free - u->Timers.begin()) + 1);
     WakeWaiting();
     return hwnd ? (id ? id : 1) : t.Id;
 }

@@ -757,7 +757,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         // WS_CHILD decides where a window lives; it cannot change after creation.
         w->Style = (DWORD(value) & ~WS_CHILD) | (w->Style & WS_CHILD);
         Insets after = NonClientInsets(w->Style, w->ExStyle);
-        w->FrameDirty = true;
+        MarkFrameDirty(*w);
         if (before.Top != after.Top || before.Left != after.Left)
             if (IsShown(*w))
                 InvalidateTree(*w);
@@ -765,7 +765,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     }
     case GWL_EXSTYLE:
         w->ExStyle = DWORD(value);
-        w->FrameDirty = true;
+        MarkFrameDirty(*w);
         break;
     case GWLP_USERDATA:
         w->UserData = value;
