@@ -8,6 +8,7 @@
 #include "platform/raster/Font.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/System.h"
+#include "tests/support/ReplicatedSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::Replicated;
 
 using display::HeadlessBackend;
 using display::SurfaceKind;
@@ -105,14 +108,6 @@ Looks RunAt(int scale) {
     screen->SetIdleHandler(nullptr);
     win::Shutdown();
     return looks;
-}
-
-raster::Surface Replicated(const raster::Surface& s, int scale) {
-    raster::Surface out(s.Width() * scale, s.Height() * scale);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.Set(x, y, s.At(x / scale, y / scale));
-    return out;
 }
 
 TEST(ScaledProgram, ShowsTheUnscaledPixelsReplicatedAndTakesClicksAsThere) {

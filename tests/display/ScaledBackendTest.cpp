@@ -2,10 +2,13 @@
 // comes back from it is in the platform's pixels again.
 #include "platform/display/ScaledBackend.h"
 #include "HeadlessTestSupport.h"
+#include "tests/support/ReplicatedSurface.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::Replicated;
 
 using display::HeadlessBackend;
 using display::InputEvent;
@@ -18,14 +21,6 @@ raster::Surface Pattern(int width, int height, int seed = 0) {
         for (int x = 0; x < width; ++x)
             s.Set(x, y, raster::MakePixel((x * 7 + seed) & 0xFF, (y * 5) & 0xFF, (x ^ y) & 0xFF));
     return s;
-}
-
-raster::Surface Replicated(const raster::Surface& s, int scale) {
-    raster::Surface out(s.Width() * scale, s.Height() * scale);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.Set(x, y, s.At(x / scale, y / scale));
-    return out;
 }
 
 // A screen of `width` x `height` platform pixels shown at `scale`.
