@@ -19,6 +19,7 @@
 #include <iterator>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace display {
 
@@ -64,7 +65,20 @@ Reply* Answer(Display* dpy, xcb_connection_t* x,
     return reply;
 }
 
+// The displays whose server has gone. Xlib calls the handler again for every request it cannot
+// send after that, and the loss is told once. Such a display is never closed (closing would
+// write to it, and Xlib would report each request it drops); kept here, it stays reachable until
+// the process ends.
+std::vector<Display*>& LostDisplays() {
+    static std::vector<Display*> lost;
+    return lost;
+}
+
 int ReportIoError(Display* dpy) {
+    std::vector<Display*>& lost = LostDisplays();
+    if (std::find(lost.begin(), lost.end(), dpy) != lost.end())
+        return 0;
+    lost.push_back(dpy);
     std::fprintf(stderr, "vantrel: lost the connection to the X server %s\n",
                  DisplayNameForMessage(DisplayString(dpy)).c_str());
     return 0;
@@ -345,8 +359,9 @@ raster::Rect X11Connection::PrimaryOf(const xcb_randr_get_monitors_reply_t* repl
 }
 
 X11Connection::~X11Connection() {
-    if (FDisplay) {
-        if (FOwnColormap && !FLost)
+    // A lost display stays open (see LostDisplays).
+    if (FDisplay && !FLost) {
+        if (FOwnColormap)
             XFreeColormap(FDisplay, FColormap);
         XCloseDisplay(FDisplay);
     }

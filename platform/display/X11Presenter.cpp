@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace display {
 
@@ -63,13 +64,24 @@ X11Presenter::X11Presenter(const X11Connection& connection) : FConnection(connec
         FShared = X11SharedPixels::Create(FConnection);
 }
 
+namespace {
+// Kept reachable until the process ends, like the display they belong to.
+std::vector<GC>& AbandonedGcs() {
+    static std::vector<GC> gcs;
+    return gcs;
+}
+} // namespace
+
 X11Presenter::~X11Presenter() {
     // Surfaces may outlive us (they hold the store); their segments no longer need the server.
     if (FShared)
         FShared->Disconnect();
-    // Also after the connection is lost: Xlib drops the request but frees its own record.
-    if (FGc)
+    // Not after the connection is lost: Xlib would report the request it cannot send. The GC's
+    // record then stays with the display, which is never closed either (X11Connection).
+    if (FGc && !FConnection.IsLost())
         XFreeGC(FConnection.Dpy(), FGc);
+    else if (FGc)
+        AbandonedGcs().push_back(FGc);
 }
 
 unsigned long X11Presenter::ToXPixel(raster::Pixel p) const {
