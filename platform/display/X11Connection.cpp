@@ -70,8 +70,8 @@ Reply* Answer(Display* dpy, xcb_connection_t* x,
 // write to it, and Xlib would report each request it drops); kept here, it stays reachable until
 // the process ends.
 std::vector<Display*>& LostDisplays() {
-    static std::vector<Display*> lost;
-    return lost;
+    static auto* lost = new std::vector<Display*>; // never destroyed: reachable to the end
+    return *lost;
 }
 
 int ReportIoError(Display* dpy) {

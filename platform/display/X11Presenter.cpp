@@ -67,8 +67,8 @@ X11Presenter::X11Presenter(const X11Connection& connection) : FConnection(connec
 namespace {
 // Kept reachable until the process ends, like the display they belong to.
 std::vector<GC>& AbandonedGcs() {
-    static std::vector<GC> gcs;
-    return gcs;
+    static auto* gcs = new std::vector<GC>; // never destroyed: reachable to the end
+    return *gcs;
 }
 } // namespace
 
