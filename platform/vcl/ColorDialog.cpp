@@ -1,4 +1,5 @@
 #include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/Screen.h"
 
 #include "platform/vcl/BitBtn.h"
 #include "platform/vcl/CustomControl.h"
@@ -789,10 +790,9 @@ private:
         FPaneOpen = true;
         SetClientWidth(OpenWidth);
         // Grown to the right; moved left as far as it must to stay on the screen.
-        const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
-        const int right = screenLeft + GetSystemMetrics(SM_CXSCREEN);
-        if (Left() + Width() > right)
-            SetLeft(std::max(screenLeft, right - Width()));
+        const TRect screen = Screen->DesktopRect();
+        if (Left() + Width() > screen.right)
+            SetLeft(std::max(screen.left, screen.right - Width()));
         FSpectrum->Show();
         FLightness->Show();
         for (TNumberField* field : FFields)

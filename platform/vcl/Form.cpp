@@ -1,4 +1,5 @@
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Screen.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormReader.h"
@@ -262,12 +263,9 @@ void TForm::VisibleChanged() {
         return;
     if (FVisible) {
         if (FPosition == poScreenCenter) {
-            // The screen begins left of and above (0, 0), the work area's corner, by the
-            // docks at its left and top edges.
-            int x =
-                GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
-            int y =
-                GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
+            const TRect screen = Screen->DesktopRect();
+            int x = screen.left + (screen.right - screen.left - FWidth) / 2;
+            int y = screen.top + (screen.bottom - screen.top - FHeight) / 2;
             SetBounds(x, y, FWidth, FHeight);
         }
         ShowWindow(FHandle, SW_SHOW);

@@ -1,4 +1,5 @@
 #include "platform/vcl/Hints.h"
+#include "platform/vcl/Screen.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/UtilityWindow.h"
@@ -265,18 +266,14 @@ void THintManager::ShowNow() {
     int height = r.bottom - r.top;
     int x = p.x + HintOffsetX;
     int y = p.y + HintOffsetY;
-    // On the screen: shifted left at the right edge, above the pointer at the bottom edge. The
-    // screen's corner may lie left of and above the platform's origin.
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    const int bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (x + width > right)
-        x = right - width;
-    if (y + height > bottom)
+    // On the screen: shifted left at the right edge, above the pointer at the bottom edge.
+    const TRect screen = Screen->DesktopRect();
+    if (x + width > screen.right)
+        x = screen.right - width;
+    if (y + height > screen.bottom)
         y = p.y - height;
-    x = std::max(x, left);
-    y = std::max(y, top);
+    x = std::max(x, screen.left);
+    y = std::max(y, screen.top);
     // No timer runs while it shows: the mouse messages, the pointer leaving, the program's
     // deactivation and a hiding control tell when it goes.
     FHintWindow->ActivateHint(Bounds(x, y, width, height), text);

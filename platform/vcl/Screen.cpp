@@ -15,3 +15,10 @@ int TScreen::Width() const {
 int TScreen::Height() const {
     return GetSystemMetrics(SM_CYSCREEN);
 }
+
+TRect TScreen::DesktopRect() const {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return Rect(left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                top + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}

@@ -3,6 +3,7 @@
 // and paints go on while the other windows take no input.
 #include "platform/win/MenuInternals.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/System.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
@@ -468,12 +469,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     AdjustWindowRectEx(&outer, BoxStyle, FALSE, 0);
     int w = outer.right - outer.left;
     int h = outer.bottom - outer.top;
-    // Centred on the screen, which begins left of and above the work area's corner (0, 0) by
-    // the docks there; a box larger than the screen keeps its caption on it.
-    const int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    int x = screenLeft + std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2);
-    int y = screenTop + std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
+    // Centred on the screen, whose corner may lie left of and above the work area's (0, 0); a box
+    // larger than the screen keeps its caption on it.
+    const raster::Rect screen = Backend().ScreenRect();
+    int x = screen.Left + std::max(0, (screen.Width() - w) / 2);
+    int y = screen.Top + std::max(0, (screen.Height() - h) / 2);
 
     EnsureClass();
     HWND parent = IsWindow(owner) ? TopLevelOf(owner) : nullptr;
