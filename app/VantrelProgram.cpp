@@ -1,7 +1,7 @@
 #include "app/VantrelProgram.h"
 
 #include "monitor/Form1.h"
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 
 void VantrelProgram() {
     Application->SetTitle("Vantrel");

@@ -1,14 +1,14 @@
 // Vantrel: the program's entry.
 #include "app/CommandLine.h"
+#include "app/Desktop.h"
 #include "app/ProcessSetup.h"
 #include "app/ProgramIcon.h"
 #include "app/VantrelProgram.h"
 #include "platform/raster/PrerenderedFaces.h"
-#include "platform/vcl/Application.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/MessagePump.h"
-#include "platform/win/System.h"
-#include "platform/win/UserIcon.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/Startup.h"
+#include "platform/win/user/MessagePump.h"
+#include "platform/win/user/UserIcon.h"
 
 #include <cstdio>
 

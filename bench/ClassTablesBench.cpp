@@ -12,7 +12,7 @@
 
 #include "app/VantrelProgram.h"
 #include "monitor/Form1.h"
-#include "platform/vcl/TypeInfo.h"
+#include "platform/vcl/classes/TypeInfo.h"
 
 #include <cstdio>
 #include <malloc.h>

@@ -12,9 +12,9 @@
 #include "components/Marquee.h"
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
-#include "platform/vcl/Form.h"
-#include "platform/win/MessagePump.h"
-#include "platform/win/System.h"
+#include "platform/vcl/forms/Form.h"
+#include "platform/win/Startup.h"
+#include "platform/win/user/MessagePump.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,10 +12,10 @@
 #include "monitor/Form1.h"
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
-#include "platform/vcl/Application.h"
-#include "platform/win/MessagePump.h"
-#include "platform/win/ResourceOverride.h"
-#include "platform/win/System.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/Startup.h"
+#include "platform/win/user/MessagePump.h"
+#include "platform/win/user/ResourceOverride.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "components/Dslabel.h"
 
 #include "platform/raster/Utf8.h"
-#include "platform/vcl/TypeInfo.h"
+#include "platform/vcl/classes/TypeInfo.h"
 
 namespace {
 

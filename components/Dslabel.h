@@ -1,7 +1,7 @@
 #pragma once
 // A label that draws its caption with a drop shadow: the same text one or more times in a shadow
 // colour, displaced by a few pixels in one of eight directions, then the caption on top.
-#include "platform/vcl/Label.h"
+#include "platform/vcl/controls/Label.h"
 
 #include <cstdint>
 

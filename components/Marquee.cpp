@@ -1,6 +1,6 @@
 #include "components/Marquee.h"
 
-#include "platform/vcl/TypeInfo.h"
+#include "platform/vcl/classes/TypeInfo.h"
 
 #include <cstring>
 

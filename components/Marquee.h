@@ -2,11 +2,11 @@
 // A panel that scrolls a list of text lines once, vertically, through its face, and then reports
 // the end of the run through OnDone. The whole text is rendered once into an off-screen bitmap;
 // a timer moves the view through it by 2 pixels every 150 ms.
-#include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Exceptions.h"
-#include "platform/vcl/Panel.h"
-#include "platform/vcl/StringList.h"
-#include "platform/vcl/Timer.h"
+#include "platform/vcl/classes/Exceptions.h"
+#include "platform/vcl/classes/StringList.h"
+#include "platform/vcl/controls/Panel.h"
+#include "platform/vcl/controls/Timer.h"
+#include "platform/vcl/graphics/Bitmap.h"
 
 #include <cstdint>
 

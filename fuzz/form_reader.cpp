@@ -2,14 +2,14 @@
 // kind of property, and read as a new component of an owner. A failure must be one of the
 // library's exceptions, and whatever happens nothing may leak or stay half loaded. A file that
 // reads must write back into text that reads again into the same settings.
-#include "platform/vcl/Colors.h"
-#include "platform/vcl/Component.h"
-#include "platform/vcl/Events.h"
-#include "platform/vcl/Exceptions.h"
-#include "platform/vcl/FormReader.h"
-#include "platform/vcl/FormWriter.h"
-#include "platform/vcl/StringList.h"
-#include "platform/vcl/TypeInfo.h"
+#include "platform/vcl/classes/Component.h"
+#include "platform/vcl/classes/Events.h"
+#include "platform/vcl/classes/Exceptions.h"
+#include "platform/vcl/classes/StringList.h"
+#include "platform/vcl/classes/TypeInfo.h"
+#include "platform/vcl/graphics/Colors.h"
+#include "platform/vcl/streaming/FormReader.h"
+#include "platform/vcl/streaming/FormWriter.h"
 
 #include <cstdint>
 #include <cstdio>

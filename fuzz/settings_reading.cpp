@@ -2,8 +2,8 @@
 // rules written on its own: the first line, then its conversion to a signed 32-bit integer.
 // Any difference in success, value or the failure's message aborts.
 #include "monitor/SettingsFile.h"
-#include "platform/vcl/Conversion.h"
-#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/classes/Conversion.h"
+#include "platform/vcl/classes/Exceptions.h"
 
 #include <cstdint>
 #include <cstdio>

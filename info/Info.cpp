@@ -1,8 +1,8 @@
 #include "info/Info.h"
 
-#include "platform/vcl/BinaryResources.h"
-#include "platform/vcl/FormResources.h"
-#include "platform/vcl/TypeInfo.h"
+#include "platform/vcl/classes/BinaryResources.h"
+#include "platform/vcl/classes/TypeInfo.h"
+#include "platform/vcl/streaming/FormResources.h"
 
 extern const char InfoLayout[];
 extern const char InfoPicture[];

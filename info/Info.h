@@ -1,11 +1,11 @@
 #pragma once
 // The info window: the program's picture, its name in large shadowed letters, and its version.
 #include "components/Dslabel.h"
-#include "platform/vcl/BitBtn.h"
-#include "platform/vcl/Form.h"
-#include "platform/vcl/Image.h"
-#include "platform/vcl/Label.h"
-#include "platform/vcl/Panel.h"
+#include "platform/vcl/controls/Image.h"
+#include "platform/vcl/controls/Label.h"
+#include "platform/vcl/controls/Panel.h"
+#include "platform/vcl/forms/BitBtn.h"
+#include "platform/vcl/forms/Form.h"
 
 class TInfoFenster : public TForm {
 public:

@@ -2,13 +2,13 @@
 // The main window: free memory, the three resource gauges and the memory change since a
 // reference point, on a tiny always-on-top dialog.
 #include "components/Marquee.h"
-#include "platform/vcl/ColorDialog.h"
-#include "platform/vcl/Form.h"
-#include "platform/vcl/Gauge.h"
-#include "platform/vcl/Label.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/Panel.h"
-#include "platform/vcl/Timer.h"
+#include "platform/vcl/controls/Gauge.h"
+#include "platform/vcl/controls/Label.h"
+#include "platform/vcl/controls/Menus.h"
+#include "platform/vcl/controls/Panel.h"
+#include "platform/vcl/controls/Timer.h"
+#include "platform/vcl/forms/ColorDialog.h"
+#include "platform/vcl/forms/Form.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "monitor/SettingsFile.h"
 
-#include "platform/vcl/Conversion.h"
+#include "platform/vcl/classes/Conversion.h"
 
 std::string SettingsFirstLine(std::string_view bytes) {
     std::string_view line = bytes.substr(0, std::min(bytes.size(), SettingsLineLimit));

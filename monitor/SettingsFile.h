@@ -2,7 +2,7 @@
 // The program's one setting: the window colour, the first line of "vantrel.ini" in the current
 // directory, in decimal.
 #include "platform/host/FileServices.h"
-#include "platform/vcl/Colors.h"
+#include "platform/vcl/graphics/Colors.h"
 
 #include <optional>
 #include <string>

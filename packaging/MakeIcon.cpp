@@ -6,10 +6,10 @@
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Png.h"
-#include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Exceptions.h"
-#include "platform/win/System.h"
-#include "platform/win/UserIcon.h"
+#include "platform/vcl/classes/Exceptions.h"
+#include "platform/vcl/graphics/Bitmap.h"
+#include "platform/win/Startup.h"
+#include "platform/win/user/UserIcon.h"
 
 #include <algorithm>
 #include <cstdio>

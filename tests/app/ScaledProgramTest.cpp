@@ -6,8 +6,8 @@
 #include "platform/display/ScaledBackend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Font.h"
-#include "platform/vcl/Application.h"
-#include "platform/win/System.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/Startup.h"
 #include "tests/support/ReplicatedSurface.h"
 
 #include <gtest/gtest.h>

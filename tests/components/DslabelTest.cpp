@@ -4,12 +4,12 @@
 
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
-#include "platform/vcl/Exceptions.h"
-#include "platform/vcl/Form.h"
-#include "platform/vcl/FormReader.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/MessagePump.h"
-#include "platform/win/System.h"
+#include "platform/vcl/classes/Exceptions.h"
+#include "platform/vcl/forms/Form.h"
+#include "platform/vcl/streaming/FormReader.h"
+#include "platform/win/Startup.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/user/MessagePump.h"
 
 #include <gtest/gtest.h>
 

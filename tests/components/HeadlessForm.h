@@ -4,8 +4,8 @@
 // descent 3, no leading), so that pixel positions can be computed.
 #include "tests/support/HeadlessFixture.h"
 
-#include "platform/vcl/Form.h"
-#include "platform/win/MessagePump.h"
+#include "platform/vcl/forms/Form.h"
+#include "platform/win/user/MessagePump.h"
 
 class HeadlessFormTest : public testsupport::HeadlessFixture {
 protected:

@@ -4,10 +4,10 @@
 
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
-#include "platform/vcl/FormWriter.h"
-#include "platform/vcl/TypeInfo.h"
-#include "platform/win/MessagePump.h"
-#include "platform/win/System.h"
+#include "platform/vcl/classes/TypeInfo.h"
+#include "platform/vcl/streaming/FormWriter.h"
+#include "platform/win/Startup.h"
+#include "platform/win/user/MessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The real vantrel binary as a user starts it: its own process, in a fresh working directory
 // (where it keeps vantrel.ini), with its standard error kept for the test to read; and the
 // looks at the screen that the end-to-end tests share.
-#include "tests/x11/X11TestServer.h"
+#include "tests/support/X11TestServer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,15 +5,15 @@
 // the test's own whose painting throws. Each kind is tried with the library's exception and with
 // one of the standard library's, which handlers meet as often (a container's range check, a
 // failed conversion).
-#include "../soak/ProgramDriver.h"
+#include "tests/support/ProgramDriver.h"
 
 #include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/host/FileServices.h"
-#include "platform/vcl/Conversion.h"
-#include "platform/vcl/CustomControl.h"
-#include "platform/vcl/GraphicControl.h"
+#include "platform/vcl/classes/Conversion.h"
+#include "platform/vcl/controls/CustomControl.h"
+#include "platform/vcl/controls/GraphicControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The real program on a Linux machine whose memory file cannot be read: the free-memory panel
 // shows the fallback reading of the system call, and nothing is reported.
-#include "../soak/ProgramDriver.h"
+#include "tests/support/ProgramDriver.h"
 
 #include "platform/host/LinuxMachine.h"
 

@@ -1,7 +1,7 @@
 // The settings file in trouble while the program runs: replaced by something that is no plain
 // file, or a disk too full to take the new colour. Saving never hangs, crashes or reports; what
 // is in the file's place stays as it was, except that a link leads the colour to its file.
-#include "../soak/ProgramDriver.h"
+#include "tests/support/ProgramDriver.h"
 
 #include "monitor/SettingsFile.h"
 #include "platform/host/FakeMachine.h"

@@ -3,9 +3,9 @@
 
 #include "tests/support/HeadlessFixture.h"
 
-#include "platform/vcl/Application.h"
-#include "platform/win/Heaps.h"
-#include "platform/win/MessageBoxes.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/kernel/Heaps.h"
+#include "platform/win/user/MessageBoxes.h"
 
 #include <malloc.h>
 

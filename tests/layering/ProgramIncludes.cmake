@@ -5,6 +5,10 @@ set(allowed "^platform/(vcl|win)/"
     "^platform/host/(FileServices|CpuProbe)\\.h$"
     "^platform/raster/(Utf8|Surface|LittleEndian|PrerenderedFaces)\\.h$")
 list(JOIN allowed "|" allowed)
+# The program's entry is the composition root: it chooses the backend, the machine and the fonts.
+set(root_allowed "^platform/display/x11/X11Backend\\.h$" "^platform/host/Machine\\.h$"
+    "^platform/raster/Font\\.h$")
+list(JOIN root_allowed "|" root_allowed)
 set(offending "")
 set(checked 0)
 foreach(folder app monitor sysinfo components info)
@@ -14,7 +18,8 @@ foreach(folder app monitor sysinfo components info)
         file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
         foreach(line ${includes})
             string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
-            if(NOT header MATCHES "${allowed}")
+            if(NOT header MATCHES "${allowed}"
+               AND NOT (folder STREQUAL "app" AND header MATCHES "${root_allowed}"))
                 file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
                 string(APPEND offending "  ${name}: ${header}\n")
             endif()

@@ -7,8 +7,8 @@
 
 #include "tests/support/HeadlessFixture.h"
 
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Conversion.h"
+#include "platform/vcl/classes/Conversion.h"
+#include "platform/vcl/forms/Application.h"
 
 #include <algorithm>
 #include <cstdint>

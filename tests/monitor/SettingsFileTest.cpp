@@ -1,6 +1,6 @@
 #include "monitor/SettingsFile.h"
 
-#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/classes/Exceptions.h"
 
 #include <gtest/gtest.h>
 

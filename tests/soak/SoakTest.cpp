@@ -7,17 +7,17 @@
 // VANTREL_SOAK_HOURS sets the virtual hours; by hand the default is a week. Under CTest (which
 // sets VANTREL_TEST_DATA for every test it registers) the default is a few hours, short enough for
 // the sanitizer build.
-#include "ProgramDriver.h"
 #include "tests/support/OpenDescriptors.h"
+#include "tests/support/ProgramDriver.h"
 
 #include "info/Info.h"
 #include "monitor/FreeMemoryText.h"
 #include "monitor/MemoryChangeText.h"
 #include "monitor/SettingsFile.h"
 #include "platform/host/FakeMachine.h"
-#include "platform/vcl/Conversion.h"
-#include "platform/win/Heaps.h"
-#include "platform/win/ResourceOverride.h"
+#include "platform/vcl/classes/Conversion.h"
+#include "platform/win/kernel/Heaps.h"
+#include "platform/win/user/ResourceOverride.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Font.h"
-#include "platform/win/System.h"
+#include "platform/win/Startup.h"
 #include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>

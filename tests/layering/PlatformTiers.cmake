@@ -1,0 +1,66 @@
+# Fails with the offending lines when a file of the platform includes a header of a layer or tier
+# above its own. The units, lowest first; a file belongs to the longest folder that holds it, and
+# may include its own unit's headers and those of the units before it.
+set(units
+    raster
+    host
+    display
+    display/x11
+    win/kernel
+    win/gdi
+    win/user
+    win
+    vcl/classes
+    vcl/graphics
+    vcl/streaming
+    vcl/controls
+    vcl/forms)
+# The Windows-shaped API's declarations: every tier of win implements a part of them.
+set(ground "platform/win/Windows.h")
+
+function(unit_of path out)
+    set(best "")
+    set(rank -1)
+    set(i 0)
+    foreach(unit ${units})
+        string(LENGTH "${unit}" length)
+        string(LENGTH "${best}" best_length)
+        if(path MATCHES "^platform/${unit}/" AND length GREATER best_length)
+            set(best ${unit})
+            set(rank ${i})
+        endif()
+        math(EXPR i "${i} + 1")
+    endforeach()
+    set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+set(offending "")
+set(checked 0)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platform/*.h"
+     "${SOURCE_DIR}/platform/*.cpp")
+foreach(source ${sources})
+    unit_of("${source}" own)
+    if(own LESS 0)
+        string(APPEND offending "  ${source}: in no unit of the list\n")
+        continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        if(header STREQUAL ground AND source MATCHES "^platform/(win|vcl)/")
+            continue()
+        endif()
+        unit_of("${header}" theirs)
+        if(theirs GREATER own)
+            string(APPEND offending "  ${source}: ${header}\n")
+        endif()
+    endforeach()
+endforeach()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "no platform sources found under ${SOURCE_DIR}")
+endif()
+if(offending)
+    message(FATAL_ERROR "the platform includes upward:\n${offending}")
+endif()
+message(STATUS "${checked} platform files include only their own tier and those below")

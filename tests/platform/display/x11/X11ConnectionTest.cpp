@@ -1,0 +1,156 @@
+// The connection's faults and the wait point.
+#include "platform/display/x11/X11Backend.h"
+#include "tests/support/X11TestServer.h"
+
+#include <unistd.h>
+
+using display::InputEvent;
+using display::SurfaceKind;
+using x11test::TestServer;
+
+namespace {
+
+struct Fixture {
+    Fixture() {
+        if (Server.Ready())
+            Backend = display::CreateX11Backend(Error);
+    }
+    TestServer Server;
+    std::string Error;
+    std::unique_ptr<display::Backend> Backend;
+};
+
+#define REQUIRE_SERVER(f)                                                                          \
+    if (!(f).Server.Ready())                                                                       \
+        GTEST_SKIP() << "Xvfb is not available";                                                   \
+    ASSERT_NE((f).Backend, nullptr) << (f).Error
+
+// A hang would otherwise stall the whole run; the alarm ends the process, failing the test.
+struct Watchdog {
+    Watchdog() { alarm(60); }
+    ~Watchdog() { alarm(0); }
+};
+
+int CountLost(const std::vector<InputEvent>& events) {
+    int n = 0;
+    for (const InputEvent& e : events)
+        n += e.EventType == InputEvent::Type::ConnectionLost;
+    return n;
+}
+
+// The server going away is an event, reported once, and the process goes on; whatever the
+// program does with its surfaces afterwards is harmless.
+TEST(X11Connection, LosingTheServerGivesConnectionLost) {
+    struct Case {
+        const char* What;
+        bool QueryFirst; // the loss is first met in a round trip, not while waiting
+    };
+    for (const Case& c : {Case{"met while waiting", false}, Case{"met in a query", true}}) {
+        SCOPED_TRACE(c.What);
+        Watchdog watchdog;
+        Fixture f;
+        REQUIRE_SERVER(f);
+        auto id = f.Backend->CreateSurface(
+            {SurfaceKind::Topmost, raster::Rect::FromSize(10, 10, 50, 40), 0, "lost", ""});
+        f.Backend->ShowSurface(id);
+        f.Backend->Wait(f.Backend->Now());
+        f.Server.Kill();
+        if (c.QueryFirst)
+            f.Backend->PointerPosition();
+
+        std::vector<InputEvent> events;
+        for (int i = 0; i < 100 && CountLost(events) == 0; ++i)
+            for (auto& e : f.Backend->Wait(f.Backend->Now() + 100))
+                events.push_back(e);
+        EXPECT_EQ(CountLost(events), 1);
+
+        raster::Surface pixels(50, 40, 0xFFFFFF);
+        f.Backend->Present(id, pixels, pixels.Bounds());
+        f.Backend->MoveSurface(id, raster::Rect::FromSize(20, 20, 60, 50));
+        f.Backend->SetTitle(id, "still lost");
+        auto other = f.Backend->CreateSurface({SurfaceKind::Dialog, {0, 0, 10, 10}, id, "d", ""});
+        f.Backend->ShowSurface(other);
+        f.Backend->ActivateSurface(other);
+        EXPECT_FALSE(f.Backend->BeginSystemMove(id, {0, 0}));
+        f.Backend->WorkArea();
+        f.Backend->DestroySurface(other);
+        f.Backend->HideSurface(id);
+        display::Millis deadline = f.Backend->Now() + 20;
+        EXPECT_EQ(CountLost(f.Backend->Wait(deadline)), 0) << "reported once";
+        EXPECT_GE(f.Backend->Now(), deadline) << "still waits, without a connection";
+    }
+}
+
+// A protocol error, here from a window someone else destroyed, is reported, not dropped, and
+// the program goes on.
+TEST(X11Connection, ProtocolErrorsAreReported) {
+    Fixture f;
+    REQUIRE_SERVER(f);
+    auto id = f.Backend->CreateSurface(
+        {SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 40), 0, "doomed", ""});
+    f.Backend->ShowSurface(id);
+    f.Backend->PointerPosition();
+    Window w = f.Server.FindWindow("doomed");
+    ASSERT_NE(w, None);
+    XDestroyWindow(f.Server.Peer(), w);
+    XSync(f.Server.Peer(), False);
+
+    testing::internal::CaptureStderr();
+    raster::Surface pixels(50, 40, 0xFFFFFF);
+    f.Backend->Present(id, pixels, pixels.Bounds());
+    f.Backend->PointerPosition(); // the error comes back before this reply
+    // Taken with the events, which the reply's wait has read along.
+    auto events = f.Backend->Wait(f.Backend->Now());
+    std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_NE(output.find("X error"), std::string::npos) << output;
+    EXPECT_EQ(CountLost(events), 0);
+}
+
+// A manager that has gone leaves its check property on the root and a window that no longer
+// exists: that is no manager (a caption drag is ours to do), and asking about it is no fault.
+TEST(X11Connection, AManagerThatHasGoneIsNoManagerAndNoError) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    Window check = server.CreateForeignWindow(raster::Rect::FromSize(0, 0, 1, 1), "old manager");
+    unsigned long value = check;
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_SUPPORTING_WM_CHECK"),
+                    XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    XChangeProperty(server.Peer(), check, server.Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    Atom moveResize = server.Intern("_NET_WM_MOVERESIZE");
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&moveResize), 1);
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "running");
+        if (gone)
+            XDestroyWindow(server.Peer(), check);
+        XSync(server.Peer(), False);
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto backend = display::CreateX11Backend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        auto id = backend->CreateSurface(
+            {SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 40), 0, "dragged", ""});
+        backend->ShowSurface(id);
+        EXPECT_EQ(backend->BeginSystemMove(id, {20, 20}), !gone);
+        backend->PointerPosition();    // any error has come back by this reply
+        backend->Wait(backend->Now()); // and is handled with the events
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST(X11Connection, WakeEndsAWaitAndIsUsedUp) {
+    Watchdog watchdog;
+    Fixture f;
+    REQUIRE_SERVER(f);
+    f.Backend->Wake();
+    f.Backend->Wake();
+    EXPECT_TRUE(f.Backend->Wait(std::nullopt).empty()); // no deadline: only the wake ends it
+    // Both wake-ups were used by that one wait: the next one sleeps to its deadline.
+    display::Millis deadline = f.Backend->Now() + 30;
+    EXPECT_TRUE(f.Backend->Wait(deadline).empty());
+    EXPECT_GE(f.Backend->Now(), deadline);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// Stay-on-top and activation under a real window manager (openbox).
+#include "platform/display/x11/X11Backend.h"
+#include "tests/support/X11TestServer.h"
+
+#include <algorithm>
+
+using display::InputEvent;
+using display::SurfaceKind;
+using x11test::TestServer;
+using x11test::WaitFor;
+
+namespace {
+
+struct Managed {
+    Managed() : Server(24, true) {
+        if (Server.Ready())
+            Backend = display::CreateX11Backend(Error);
+    }
+    // Lets the backend handle what has arrived while the test waits on the manager.
+    bool Pump(const std::function<bool()>& done) {
+        return WaitFor([&] {
+            Backend->Wait(Backend->Now());
+            return done();
+        });
+    }
+    // Index in the manager's bottom-to-top stacking list, -1 if absent.
+    int StackIndex(Window w) {
+        auto list =
+            Server.Cardinals(Server.Root(), Server.Intern("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+        auto it = std::find(list.begin(), list.end(), w);
+        return it == list.end() ? -1 : int(it - list.begin());
+    }
+    Window ActiveWindow() {
+        auto active =
+            Server.Cardinals(Server.Root(), Server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+        return active.empty() ? None : active[0];
+    }
+    // Asks the manager to activate a window as a pager would (no focus-stealing rules apply).
+    void ActivateForeign(Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = Server.Intern("_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;
+        XSendEvent(Server.Peer(), Server.Root(), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(Server.Peer(), False);
+    }
+    bool HasState(Window w, const char* state) {
+        auto states = Server.Cardinals(w, Server.Intern("_NET_WM_STATE"), XA_ATOM);
+        return std::find(states.begin(), states.end(), Server.Intern(state)) != states.end();
+    }
+    TestServer Server;
+    std::string Error;
+    std::unique_ptr<display::Backend> Backend;
+};
+
+#define REQUIRE_MANAGER(f)                                                                         \
+    if (!(f).Server.Ready())                                                                       \
+        GTEST_SKIP() << "Xvfb or openbox is not available";                                        \
+    ASSERT_NE((f).Backend, nullptr) << (f).Error
+
+// Another program's window activated over ours: a topmost surface stays above it (and visible),
+// a normal one goes below. The normal case shows that the check can see the difference.
+TEST(X11Stacking, TopmostStaysAboveAnActivatedWindowOfAnotherProgram) {
+    struct Case {
+        SurfaceKind Kind;
+        bool StaysAbove;
+    };
+    for (const Case& c : {Case{SurfaceKind::Topmost, true}, Case{SurfaceKind::Normal, false}}) {
+        SCOPED_TRACE(c.StaysAbove ? "topmost" : "normal");
+        Managed f;
+        REQUIRE_MANAGER(f);
+        const raster::Rect bounds = raster::Rect::FromSize(100, 100, 200, 150);
+        auto id = f.Backend->CreateSurface({c.Kind, bounds, 0, "ours", "Vantrel"});
+        raster::Surface pixels(200, 150, 0x00FF00);
+        f.Backend->Present(id, pixels, pixels.Bounds());
+        f.Backend->ShowSurface(id);
+        Window ours = None;
+        ASSERT_TRUE(f.Server.WaitForWindow("ours", ours));
+        ASSERT_TRUE(f.Pump([&] { return f.Backend->ActiveSurface() == id; }));
+
+        Window other = f.Server.CreateForeignWindow(raster::Rect::FromSize(150, 150, 300, 200),
+                                                    "other program");
+        // A second foreign window above it: once the manager has raised `other` over this one,
+        // it has done all it does on activation.
+        Window reference =
+            f.Server.CreateForeignWindow(raster::Rect::FromSize(700, 500, 50, 50), "reference");
+        ASSERT_TRUE(WaitFor([&] { return f.StackIndex(reference) > f.StackIndex(other); }));
+        ASSERT_GE(f.StackIndex(other), 0);
+        f.ActivateForeign(other);
+        ASSERT_TRUE(WaitFor([&] {
+            return f.ActiveWindow() == other && f.StackIndex(other) > f.StackIndex(reference);
+        }));
+        EXPECT_TRUE(f.Pump([&] { return f.Backend->ActiveSurface() == 0; }))
+            << "another program owns the active window";
+
+        EXPECT_EQ(f.StackIndex(ours) > f.StackIndex(other), c.StaysAbove);
+        // The overlap shows whichever is on top.
+        auto overlap = f.Server.Pixels(raster::Rect::FromSize(200, 200, 20, 20));
+        EXPECT_EQ(std::count(overlap.begin(), overlap.end(), 0x00FF00u) == 400, c.StaysAbove);
+    }
+}
+
+// The state is asked for anew when the window is mapped again, and when the manager drops it.
+TEST(X11Stacking, TopmostKeepsItsStateAcrossHidingAndWhenDropped) {
+    Managed f;
+    REQUIRE_MANAGER(f);
+    auto id = f.Backend->CreateSurface(
+        {SurfaceKind::Topmost, raster::Rect::FromSize(10, 10, 80, 60), 0, "kept", "Vantrel"});
+    f.Backend->ShowSurface(id);
+    Window ours = None;
+    ASSERT_TRUE(f.Server.WaitForWindow("kept", ours));
+    ASSERT_TRUE(f.Pump([&] { return f.Server.Viewable(ours); }));
+    EXPECT_TRUE(f.HasState(ours, "_NET_WM_STATE_ABOVE"));
+
+    f.Backend->HideSurface(id);
+    ASSERT_TRUE(f.Pump([&] { return !f.Server.Viewable(ours); }));
+    f.Backend->ShowSurface(id);
+    ASSERT_TRUE(f.Pump([&] { return f.Server.Viewable(ours); }));
+    EXPECT_TRUE(f.Pump([&] { return f.HasState(ours, "_NET_WM_STATE_ABOVE"); }));
+
+    // Watch the state's changes: the drop and the renewed request may both happen between two
+    // looks at the property.
+    XSelectInput(f.Server.Peer(), ours, PropertyChangeMask);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = ours;
+    e.xclient.message_type = f.Server.Intern("_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 0; // remove
+    e.xclient.data.l[1] = long(f.Server.Intern("_NET_WM_STATE_ABOVE"));
+    e.xclient.data.l[3] = 2;
+    XSendEvent(f.Server.Peer(), f.Server.Root(), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(f.Server.Peer(), False);
+    int changes = 0;
+    EXPECT_TRUE(f.Pump([&] {
+        XEvent notify;
+        while (XCheckTypedWindowEvent(f.Server.Peer(), ours, PropertyNotify, &notify))
+            changes += notify.xproperty.atom == f.Server.Intern("_NET_WM_STATE");
+        return changes >= 2 && f.HasState(ours, "_NET_WM_STATE_ABOVE");
+    })) << changes
+        << " changes of the state";
+}
+
+// Under a manager, the caption drag is the manager's: the window follows the pointer and the
+// backend reports where it went.
+TEST(X11Stacking, SystemMoveLetsTheManagerMoveTheWindow) {
+    Managed f;
+    REQUIRE_MANAGER(f);
+    if (!x11test::HaveProgram("xdotool"))
+        GTEST_SKIP() << "xdotool is not available";
+    const raster::Rect bounds = raster::Rect::FromSize(100, 100, 160, 120);
+    auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, bounds, 0, "dragged", "Vantrel"});
+    f.Backend->ShowSurface(id);
+    Window ours = None;
+    ASSERT_TRUE(f.Server.WaitForWindow("dragged", ours));
+    ASSERT_TRUE(f.Pump([&] { return f.Server.Viewable(ours); }));
+
+    f.Server.Run({"xdotool", "mousemove", "150", "110", "mousedown", "1"});
+    auto down = x11test::Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
+        return x11test::Has(e, InputEvent::Type::ButtonDown, id);
+    });
+    ASSERT_TRUE(x11test::Has(down, InputEvent::Type::ButtonDown, id));
+    EXPECT_TRUE(f.Backend->BeginSystemMove(id, {150, 110}));
+    f.Backend->PointerPosition(); // the request has reached the manager's server
+    f.Server.Run({"xdotool", "mousemove", "--sync", "250", "210"});
+    f.Server.Run({"xdotool", "mousemove", "--sync", "350", "310"});
+    f.Server.Run({"xdotool", "mouseup", "1"});
+    auto events = x11test::Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
+        return !e.empty() && e.back().EventType == InputEvent::Type::Moved &&
+               e.back().Screen == raster::Point{300, 300};
+    });
+    ASSERT_TRUE(x11test::Has(events, InputEvent::Type::Moved, id));
+    EXPECT_FALSE(x11test::Has(events, InputEvent::Type::ButtonUp, id)) << "the manager had it";
+    EXPECT_EQ(events.back().Screen, (raster::Point{300, 300}));
+    EXPECT_EQ(f.Server.Geometry(ours), raster::Rect::FromSize(300, 300, 160, 120));
+}
+
+} // namespace
+
+namespace {
+
+// Without a manager the backend keeps its own windows' layers: normal below topmost, a dialog
+// with (and above) its owner, pop-ups and hints on top, whatever the order of showing and raising.
+TEST(X11Stacking, OwnLayersWithoutAManager) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    auto create = [&](SurfaceKind kind, const char* name, display::SurfaceId owner = 0) {
+        return backend->CreateSurface(
+            {kind, raster::Rect::FromSize(50, 50, 100, 100), owner, name, "Vantrel"});
+    };
+    auto top = create(SurfaceKind::Topmost, "top");
+    auto normal = create(SurfaceKind::Normal, "normal");
+    auto normalDialog = create(SurfaceKind::Dialog, "normal's dialog", normal);
+    auto topDialog = create(SurfaceKind::Dialog, "top's dialog", top);
+    auto menu = create(SurfaceKind::PopupMenu, "menu");
+    auto hint = create(SurfaceKind::Hint, "hint");
+    auto other = create(SurfaceKind::Normal, "other");
+    for (auto id : {hint, menu, topDialog, normalDialog, top, normal, other})
+        backend->ShowSurface(id);
+    backend->PointerPosition();
+
+    // Our windows' names, bottom to top.
+    auto order = [&] {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count);
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(server.Peer(), children[i], &name) && name) {
+                names.push_back(name);
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(order(),
+              (Names{"normal", "normal's dialog", "other", "top", "top's dialog", "hint", "menu"}));
+
+    struct Step {
+        display::SurfaceId Raised;
+        Names Expected;
+    };
+    const Step steps[] = {
+        {normal, {"other", "normal", "normal's dialog", "top", "top's dialog", "hint", "menu"}},
+        {other, {"normal", "normal's dialog", "other", "top", "top's dialog", "hint", "menu"}},
+        {normalDialog,
+         {"other", "normal", "normal's dialog", "top", "top's dialog", "hint", "menu"}},
+        {top, {"other", "normal", "normal's dialog", "top", "top's dialog", "hint", "menu"}},
+        {hint, {"other", "normal", "normal's dialog", "top", "top's dialog", "menu", "hint"}},
+    };
+    for (const Step& step : steps) {
+        backend->RaiseSurface(step.Raised);
+        backend->PointerPosition();
+        EXPECT_EQ(order(), step.Expected) << "after raising surface " << step.Raised;
+    }
+}
+
+} // namespace

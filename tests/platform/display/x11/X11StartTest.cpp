@@ -1,0 +1,212 @@
+// Opening the display, and what the backend reads of the screen.
+#include "platform/display/x11/X11Backend.h"
+#include "tests/support/X11TestServer.h"
+
+#include <algorithm>
+
+#include <X11/extensions/Xrandr.h>
+
+#include <sys/stat.h>
+
+using x11test::TestServer;
+
+namespace {
+
+TEST(X11Start, FailsWithAMessageNamingTheDisplay) {
+    struct Case {
+        const char* What;
+        std::optional<std::string> Display; // nullopt: DISPLAY unset
+        std::string Expected;               // part of the message
+    };
+    std::string unused = x11test::UnusedDisplay();
+    const Case cases[] = {
+        {"unset", std::nullopt, "DISPLAY"},
+        {"empty", std::string(), "DISPLAY"},
+        {"no server", unused, "DISPLAY=" + unused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Display)
+            setenv("DISPLAY", c.Display->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        std::string error;
+        EXPECT_EQ(display::CreateX11Backend(error), nullptr);
+        EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
+    }
+}
+
+TEST(X11Start, RefusesADisplayWithoutTrueColor) {
+    TestServer server(8);
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    EXPECT_EQ(display::CreateX11Backend(error), nullptr);
+    EXPECT_NE(error.find("TrueColor"), std::string::npos) << error;
+    EXPECT_NE(error.find(server.Name()), std::string::npos) << error;
+}
+
+// A 16-bit server that also offers a 32-bit TrueColor visual, as Xvfb does, is drawn on through
+// that visual: a red window reads back as the root's own 5-6-5 red.
+TEST(X11Start, SixteenBitDisplayIsDrawnThroughAThirtyTwoBitVisual) {
+    TestServer server(16);
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->PaletteSize(), 0);
+    display::SurfaceParams params;
+    params.Bounds = raster::Rect::FromSize(100, 100, 40, 30);
+    display::SurfaceId id = backend->CreateSurface(params);
+    raster::Surface red(40, 30, raster::MakePixel(255, 0, 0));
+    backend->Present(id, red, red.Bounds());
+    backend->ShowSurface(id);
+    const unsigned red565 = 0xF800;
+    EXPECT_TRUE(x11test::WaitFor([&] {
+        backend->Wait(backend->Now());
+        auto pixels = server.Pixels(raster::Rect::FromSize(110, 110, 4, 4));
+        return std::count(pixels.begin(), pixels.end(), red565) == 16;
+    }));
+}
+
+TEST(X11Start, TrueColorDisplayHasNoPalette) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->PaletteSize(), 0);
+    EXPECT_EQ(backend->BitsPerPixel(), 24);
+}
+
+// The screen is the primary monitor; the work area is what the window manager publishes,
+// cut to that monitor, unless what it publishes makes no sense. The platform's coordinates
+// start at the work area's top-left.
+TEST(X11Start, ScreenRectAndWorkArea) {
+    struct Case {
+        const char* What;
+        std::optional<raster::Rect> Monitor;  // a RandR monitor to set up as primary
+        std::vector<unsigned long> WorkAreas; // _NET_WORKAREA, empty: none published
+        unsigned long CurrentDesktop;
+        raster::Rect Screen, Work;
+    };
+    const Case cases[] = {
+        {"whole screen", std::nullopt, {}, 0, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"panel at the bottom",
+         std::nullopt,
+         {0, 0, 1024, 740},
+         0,
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 740}},
+        {"current desktop's area",
+         std::nullopt,
+         {0, 0, 1024, 740, 0, 30, 1024, 738},
+         1,
+         {0, 0, 1024, 768},
+         {0, 30, 1024, 768}},
+        {"right half is the primary monitor",
+         raster::Rect{512, 0, 1024, 768},
+         {0, 0, 1024, 740},
+         0,
+         {512, 0, 1024, 768},
+         {512, 0, 1024, 740}},
+        {"work area elsewhere",
+         raster::Rect{512, 0, 1024, 768},
+         {0, 0, 400, 740},
+         0,
+         {512, 0, 1024, 768},
+         {512, 0, 1024, 768}},
+        // Widths that overflow once added to the origin.
+        {"huge work area",
+         std::nullopt,
+         {0x7FFFFFFF, 0, 0x7FFFFFFF, 768},
+         0,
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768}},
+        {"negative work area",
+         std::nullopt,
+         {0xFFFFFF00, 0xFFFFFF00, 1024, 768},
+         0,
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TestServer server;
+        if (!server.Ready())
+            GTEST_SKIP() << "Xvfb is not available";
+        Display* peer = server.Peer();
+        if (c.Monitor) {
+            XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
+            m->name = server.Intern("TEST-PRIMARY");
+            m->primary = True;
+            m->x = c.Monitor->Left;
+            m->y = c.Monitor->Top;
+            m->width = c.Monitor->Width();
+            m->height = c.Monitor->Height();
+            m->mwidth = m->width / 4;
+            m->mheight = m->height / 4;
+            XRRSetMonitor(peer, server.Root(), m);
+            XFree(m);
+        }
+        if (!c.WorkAreas.empty()) {
+            XChangeProperty(peer, server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                            PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.WorkAreas.data()),
+                            int(c.WorkAreas.size()));
+            XChangeProperty(peer, server.Root(), server.Intern("_NET_CURRENT_DESKTOP"), XA_CARDINAL,
+                            32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&c.CurrentDesktop), 1);
+        }
+        XSync(peer, False);
+
+        std::string error;
+        auto backend = display::CreateX11Backend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        EXPECT_EQ(backend->ScreenRect(), c.Screen.Offset(-c.Work.Left, -c.Work.Top));
+        EXPECT_EQ(backend->WorkArea(), c.Work.Offset(-c.Work.Left, -c.Work.Top));
+    }
+}
+
+// The kept monitor and work area follow changes made while the program runs, once the events
+// telling of them have been read.
+TEST(X11Start, ScreenRectAndWorkAreaFollowChanges) {
+    TestServer server;
+    if (!server.Ready())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string error;
+    auto backend = display::CreateX11Backend(error);
+    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 1024, 768}));
+    Display* peer = server.Peer();
+    auto settle = [&] {
+        XSync(peer, False);
+        for (int i = 0; i < 5; ++i)
+            backend->Wait(backend->Now() + 20);
+    };
+
+    std::vector<unsigned long> area = {0, 0, 1024, 700};
+    XChangeProperty(peer, server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area.data()), 4);
+    settle();
+    EXPECT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 1024, 700}));
+
+    XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
+    m->name = server.Intern("TEST-LEFT");
+    m->primary = True;
+    m->x = 0;
+    m->y = 0;
+    m->width = 512;
+    m->height = 768;
+    m->mwidth = 128;
+    m->mheight = 192;
+    XRRSetMonitor(peer, server.Root(), m);
+    XFree(m);
+    settle();
+    EXPECT_EQ(backend->ScreenRect(), (raster::Rect{0, 0, 512, 768}));
+    EXPECT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 512, 700}));
+}
+
+} // namespace
