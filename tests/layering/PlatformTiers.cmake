@@ -1,6 +1,7 @@
 # Fails with the offending lines when a file of the platform includes a header of a layer or tier
 # above its own. The units, lowest first; a file belongs to the longest folder that holds it, and
 # may include its own unit's headers and those of the units before it.
+include(${CMAKE_CURRENT_LIST_DIR}/Includes.cmake)
 set(units
     raster
     host
@@ -45,9 +46,8 @@ foreach(source ${sources})
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
-    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
-    foreach(line ${includes})
-        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    platform_includes_of("${SOURCE_DIR}/${source}" headers)
+    foreach(header ${headers})
         if(header STREQUAL ground AND source MATCHES "^platform/(win|vcl)/")
             continue()
         endif()
@@ -57,10 +57,5 @@ foreach(source ${sources})
         endif()
     endforeach()
 endforeach()
-if(checked EQUAL 0)
-    message(FATAL_ERROR "no platform sources found under ${SOURCE_DIR}")
-endif()
-if(offending)
-    message(FATAL_ERROR "the platform includes upward:\n${offending}")
-endif()
-message(STATUS "${checked} platform files include only their own tier and those below")
+layering_verdict(${checked} "platform sources" "${offending}" "the platform includes upward"
+                 "platform files include only their own tier and those below")

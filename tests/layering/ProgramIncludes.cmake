@@ -1,6 +1,7 @@
 # Fails with the offending lines when a source file of the program includes a part of the
 # platform beyond the component library, the Windows-shaped API and the few plain services and
 # values that CONTRIBUTING.md lists.
+include(${CMAKE_CURRENT_LIST_DIR}/Includes.cmake)
 set(allowed "^platform/(vcl|win)/"
     "^platform/host/(FileServices|CpuProbe)\\.h$"
     "^platform/raster/(Utf8|Surface|LittleEndian|PrerenderedFaces)\\.h$")
@@ -15,9 +16,8 @@ foreach(folder app monitor sysinfo components info)
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source ${sources})
         math(EXPR checked "${checked} + 1")
-        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
-        foreach(line ${includes})
-            string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        platform_includes_of("${source}" headers)
+        foreach(header ${headers})
             if(NOT header MATCHES "${allowed}"
                AND NOT (folder STREQUAL "app" AND header MATCHES "${root_allowed}"))
                 file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
@@ -26,10 +26,5 @@ foreach(folder app monitor sysinfo components info)
         endforeach()
     endforeach()
 endforeach()
-if(checked EQUAL 0)
-    message(FATAL_ERROR "no program sources found under ${SOURCE_DIR}")
-endif()
-if(offending)
-    message(FATAL_ERROR "the program reaches below its layers:\n${offending}")
-endif()
-message(STATUS "${checked} program files keep to their layers")
+layering_verdict(${checked} "program sources" "${offending}" "the program reaches below its layers"
+                 "program files keep to their layers")
