@@ -30,6 +30,7 @@ void SetProgramIcon() {
 
 int main(int argc, char** argv) {
     IgnoreBrokenPipes();
+    IgnoreFileSizeLimitSignal();
     // The answers to the command line open nothing, and tell a closed standard output as such.
     if (std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;

@@ -34,6 +34,20 @@ private:
     int FFd;
 };
 
+// Opens the name as open() does. A file that another process holds a lease on (a file server's
+// cache of it) refuses a non-blocking open with EWOULDBLOCK and asks the holder to let go; the
+// holder may take the lease-break time (45 s by default) but as a rule lets go at once. So the
+// open is tried again for some 600 ms; a holder that keeps the file longer wins, and the
+// caller fails as for any other refusal.
+template <typename Open> int OpenPastLease(Open open) {
+    int fd = open();
+    for (int waitMs = 10; fd < 0 && errno == EWOULDBLOCK && waitMs <= 320; waitMs *= 2) {
+        usleep(useconds_t(waitMs) * 1000);
+        fd = open();
+    }
+    return fd;
+}
+
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
@@ -103,8 +117,10 @@ public:
         if (fstatat(FDir, FBase.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
             !S_ISLNK(st.st_mode))
             return false; // not even opened: a device could act on being opened
-        Descriptor file(
-            openat(FDir, FBase.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        Descriptor file(OpenPastLease([&] {
+            return openat(FDir, FBase.c_str(),
+                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        }));
         if (file) {
             if (fstat(file.Get(), &st) != 0 || !Writable(st))
                 return false;
@@ -116,8 +132,10 @@ public:
             // plain file is not opened either; a link to nowhere gets its file made.
             if (fstatat(FDir, FBase.c_str(), &st, 0) == 0 && !S_ISREG(st.st_mode))
                 return false;
-            Descriptor target(openat(FDir, FBase.c_str(),
-                                     O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+            Descriptor target(OpenPastLease([&] {
+                return openat(FDir, FBase.c_str(),
+                              O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            }));
             return target && WriteInPlace(target.Get(), bytes);
         }
         if (errno == ENOENT)
@@ -244,7 +262,8 @@ public:
         struct stat st;
         if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::nullopt;
-        Descriptor fd(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        Descriptor fd(OpenPastLease(
+            [&] { return open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
         if (!fd)
             return std::nullopt;
         if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))

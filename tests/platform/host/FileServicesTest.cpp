@@ -147,4 +147,75 @@ TEST_F(FileServicesTest, AFailedWriteKeepsTheOldContent) {
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// Another process holds a lease on the file, as a file server does on what it serves: the first
+// open asks it to let go. A holder that lets go soon after (here 20 ms) sees the save or the read
+// go through; one that keeps the file leaves it untouched and the call fails, without waiting for
+// the kernel's lease-break time.
+struct LeaseCase {
+    const char* Name;
+    int Lease;   // F_RDLCK blocks writers, F_WRLCK readers too
+    bool LetsGo; // the holder lets go when asked
+    bool Read;   // ReadStart instead of Replace
+    bool Succeeds;
+};
+
+class LeaseTest : public FileServicesTest, public ::testing::WithParamInterface<LeaseCase> {};
+
+pid_t HoldLease(const std::string& path, int lease, bool letsGo) {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    pid_t holder = fork();
+    if (holder != 0) {
+        close(ready[1]);
+        char c = 0;
+        bool held = read(ready[0], &c, 1) == 1 && c == 'y';
+        close(ready[0]);
+        return held ? holder : -1;
+    }
+    static int fd = -1;
+    fd = open(path.c_str(), lease == F_WRLCK ? O_RDWR : O_RDONLY);
+    static bool letGo = false;
+    letGo = letsGo;
+    signal(SIGIO, [](int) {
+        if (!letGo)
+            return;
+        usleep(20000);
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+    });
+    char ok = fd >= 0 && fcntl(fd, F_SETLEASE, lease) == 0 ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1)
+        _exit(1);
+    for (;;)
+        pause();
+}
+
+TEST_P(LeaseTest, ACallGoesThroughOnlyWhenTheHolderLetsGo) {
+    const LeaseCase& c = GetParam();
+    Put("f", "16711680\r\n");
+    pid_t holder = HoldLease(Path("f"), c.Lease, c.LetsGo);
+    if (holder < 0)
+        GTEST_SKIP() << "this file system gives no leases";
+    bool succeeded;
+    if (c.Read)
+        succeeded = FFiles->ReadStart(Path("f"), 100) == std::optional<std::string>("16711680\r\n");
+    else
+        succeeded = FFiles->Replace(Path("f"), "255\r\n");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(succeeded, c.Succeeds);
+    if (!c.Read) {
+        EXPECT_EQ(Get("f"), c.Succeeds ? "255\r\n" : "16711680\r\n");
+    }
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaseTest,
+    ::testing::Values(LeaseCase{"SaveAfterAReadLeaseIsGiven", F_RDLCK, true, false, true},
+                      LeaseCase{"SaveWhileAReadLeaseIsKept", F_RDLCK, false, false, false},
+                      LeaseCase{"ReadAfterAWriteLeaseIsGiven", F_WRLCK, true, true, true},
+                      LeaseCase{"ReadWhileAWriteLeaseIsKept", F_WRLCK, false, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
