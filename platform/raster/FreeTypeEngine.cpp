@@ -5,6 +5,7 @@
 #include "platform/raster/FontFileStream.h"
 #include "platform/raster/FontconfigLibrary.h"
 #include "platform/raster/FreeTypeLibrary.h"
+#include "platform/raster/GlyphMarks.h"
 #include "platform/raster/PrerenderedFaces.h"
 
 #include <ft2build.h>
@@ -23,6 +24,7 @@
 #include <tuple>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace raster {
 
@@ -274,6 +276,7 @@ private:
             FT_GlyphSlot_Embolden(slot);
         if (FOblique)
             FT_GlyphSlot_Oblique(slot);
+        const std::optional<MarkSplit> mark = HasSeparateMark(c) ? MarkOf(slot) : std::nullopt;
         if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
             FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
             return g;
@@ -301,7 +304,29 @@ private:
             }
         }
         GrowAscender(c, g);
+        if (mark)
+            SeparateMark(g, *mark, FMetrics.Ascent);
         return g;
+    }
+
+    // Where the hinted outline's mark (the dot, the diaeresis) and its letter part.
+    static std::optional<MarkSplit> MarkOf(FT_GlyphSlot slot) {
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+            return std::nullopt;
+        const FT_Outline& outline = slot->outline;
+        std::vector<ContourSpan> spans;
+        int first = 0;
+        for (int contour = 0; contour < outline.n_contours; ++contour) {
+            const int last = outline.contours[contour];
+            ContourSpan span{outline.points[first].y, outline.points[first].y};
+            for (int p = first; p <= last && p < outline.n_points; ++p) {
+                span.Low = std::min(span.Low, long(outline.points[p].y));
+                span.High = std::max(span.High, long(outline.points[p].y));
+            }
+            spans.push_back(span);
+            first = last + 1;
+        }
+        return FindMarkSplit(spans);
     }
 
     std::shared_ptr<SharedFace> FShared;
