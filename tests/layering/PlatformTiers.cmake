@@ -1,6 +1,7 @@
 # Fails with the offending lines when a file of the platform includes a header of a layer or tier
-# above its own. The units, lowest first; a file belongs to the longest folder that holds it, and
-# may include its own unit's headers and those of the units before it.
+# above its own, when win or vcl includes a header of display other than the backend interface,
+# or when any includes test code. The units, lowest first; a file belongs to the longest folder
+# that holds it, and may include its own unit's headers and those of the units before it.
 set(units
     raster
     host
@@ -17,6 +18,9 @@ set(units
     vcl/forms)
 # The Windows-shaped API's declarations: every tier of win implements a part of them.
 set(ground "platform/win/Windows.h")
+# win and vcl name no concrete backend: of display they know only the interface. The program's
+# entry (app/) chooses the backend, the test library (testing/) the headless one.
+set(display_allowed "platform/display/Backend.h")
 
 function(unit_of path out)
     set(best "")
@@ -45,9 +49,19 @@ foreach(source ${sources})
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
-    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+    file(STRINGS "${SOURCE_DIR}/${source}" includes
+         REGEX "^[ \t]*#[ \t]*include[ \t]*\"(platform|testing|tests)/")
     foreach(line ${includes})
         string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        if(NOT header MATCHES "^platform/")
+            string(APPEND offending "  ${source}: ${header} (test code)\n")
+            continue()
+        endif()
+        if(source MATCHES "^platform/(win|vcl)/" AND header MATCHES "^platform/display/"
+           AND NOT header STREQUAL display_allowed)
+            string(APPEND offending "  ${source}: ${header} (a concrete backend)\n")
+            continue()
+        endif()
         if(header STREQUAL ground AND source MATCHES "^platform/(win|vcl)/")
             continue()
         endif()
@@ -61,6 +75,8 @@ if(checked EQUAL 0)
     message(FATAL_ERROR "no platform sources found under ${SOURCE_DIR}")
 endif()
 if(offending)
-    message(FATAL_ERROR "the platform includes upward:\n${offending}")
+    message(FATAL_ERROR
+            "the platform includes upward, a concrete backend or test code:\n${offending}")
 endif()
-message(STATUS "${checked} platform files include only their own tier and those below")
+message(STATUS "${checked} platform files include only their own tier and those below; win and "
+               "vcl only the backend interface of display")

@@ -1,6 +1,6 @@
 # Fails with the offending lines when a source file of the program includes a part of the
 # platform beyond the component library, the Windows-shaped API and the few plain services and
-# values that CONTRIBUTING.md lists.
+# values that CONTRIBUTING.md lists, or anything of the test code (testing/, tests/).
 set(allowed "^platform/(vcl|win)/"
     "^platform/host/(FileServices|CpuProbe)\\.h$"
     "^platform/raster/(Utf8|Surface|LittleEndian|PrerenderedFaces)\\.h$")
@@ -15,7 +15,8 @@ foreach(folder app monitor sysinfo components info)
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source ${sources})
         math(EXPR checked "${checked} + 1")
-        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+        file(STRINGS "${source}" includes
+             REGEX "^[ \t]*#[ \t]*include[ \t]*\"(platform|testing|tests)/")
         foreach(line ${includes})
             string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
             if(NOT header MATCHES "${allowed}"

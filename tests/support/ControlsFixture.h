@@ -7,7 +7,7 @@
 #include "platform/vcl/forms/Form.h"
 #include "platform/vcl/graphics/Colors.h"
 #include "platform/win/user/MessageBoxes.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <string>
 
