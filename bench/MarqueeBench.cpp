@@ -10,11 +10,9 @@
 #include "bench/InstructionCounter.h"
 
 #include "components/Marquee.h"
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
 #include "platform/vcl/forms/Form.h"
-#include "platform/win/Startup.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/HeadlessSystem.h"
+#include "testing/LoopDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,14 +68,7 @@ constexpr const char* ReportLines[] = {
 // ticks; -8 is the main window's own font (10 pixels, 87 ticks).
 class MarqueeScreen {
 public:
-    explicit MarqueeScreen(int fontHeight) {
-        auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        FScreen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::make_unique<host::FakeMachine>();
-        win::Startup(std::move(config));
-
+    explicit MarqueeScreen(int fontHeight) : FSystem({.RealFonts = true}) {
         FForm = new TForm(nullptr);
         FForm->SetBounds(100, 100, 169, 128);
         FForm->HandleNeeded();
@@ -94,19 +85,16 @@ public:
             Marquee->Items()->Add(line);
         win::PumpPending(); // the idle paint hands the panel's font to its canvas
     }
-    ~MarqueeScreen() {
-        FForm->Free();
-        win::Shutdown();
-    }
+    ~MarqueeScreen() { FForm->Free(); }
     MarqueeScreen(const MarqueeScreen&) = delete;
     MarqueeScreen& operator=(const MarqueeScreen&) = delete;
 
-    display::HeadlessBackend& Screen() { return *FScreen; }
+    display::HeadlessBackend& Screen() { return FSystem.Screen(); }
 
     TMarquee* Marquee = nullptr;
 
 private:
-    display::HeadlessBackend* FScreen = nullptr;
+    win::HeadlessSystem FSystem;
     TForm* FForm = nullptr;
 };
 

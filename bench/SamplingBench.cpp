@@ -10,12 +10,10 @@
 #include "bench/InstructionCounter.h"
 
 #include "monitor/Form1.h"
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/win/Startup.h"
-#include "platform/win/user/MessagePump.h"
 #include "platform/win/user/ResourceOverride.h"
+#include "testing/HeadlessSystem.h"
+#include "testing/LoopDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,29 +46,21 @@ constexpr std::array<std::array<unsigned, 3>, 5> ResourceFigures = {{
     {75, 90, 75},
 }};
 
-// The window system on a headless 640 x 480 screen with a machine the benchmark sets.
-struct HeadlessSystem {
-    display::HeadlessBackend* Screen = nullptr;
-    host::FakeMachine* Machine = nullptr;
+std::unique_ptr<host::FakeMachine> MachineAtTheStart() {
+    auto machine = std::make_unique<host::FakeMachine>();
+    machine->SetFreeMemoryBytes(FreeBytesAt(0));
+    return machine;
+}
 
-    HeadlessSystem() {
-        auto backend = std::make_unique<display::HeadlessBackend>(640, 480);
-        Screen = backend.get();
-        auto machine = std::make_unique<host::FakeMachine>();
-        Machine = machine.get();
-        Machine->SetFreeMemoryBytes(FreeBytesAt(0));
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::move(machine);
-        win::Startup(std::move(config));
-        win::ForceFreeResources(ResourceFigures[0]);
-    }
-    ~HeadlessSystem() {
-        win::ForceFreeResources(std::nullopt);
-        win::Shutdown();
-    }
-    HeadlessSystem(const HeadlessSystem&) = delete;
-    HeadlessSystem& operator=(const HeadlessSystem&) = delete;
+// The window system on a headless 640 x 480 screen with the installed faces, a machine the
+// benchmark sets and the resource figures it forces.
+struct SampledSystem {
+    win::HeadlessSystem System{{.RealFonts = true}, MachineAtTheStart()};
+    display::HeadlessBackend* Screen = &System.Screen();
+    host::FakeMachine* Machine = &System.Machine();
+
+    SampledSystem() { win::ForceFreeResources(ResourceFigures[0]); }
+    ~SampledSystem() { win::ForceFreeResources(std::nullopt); }
 };
 
 // One tick of the sampling timer with all it causes; a function of its own so that callgrind can
@@ -79,7 +69,7 @@ struct HeadlessSystem {
     win::RunFor(TimerInterval);
 }
 
-void SetMachineFor(HeadlessSystem& system, int tick) {
+void SetMachineFor(SampledSystem& system, int tick) {
     system.Machine->SetFreeMemoryBytes(FreeBytesAt(tick));
     if (tick % TicksPerResourceChange == 0)
         win::ForceFreeResources(
@@ -87,7 +77,7 @@ void SetMachineFor(HeadlessSystem& system, int tick) {
 }
 
 void BM_SamplingTick(benchmark::State& state) {
-    HeadlessSystem system;
+    SampledSystem system;
     bench::InstructionCounter instructions;
     RunApplication([&] {
         Application->SetTitle("Vantrel");

@@ -7,11 +7,8 @@
 // Input: 4 bytes format (little-endian, every bit as given), 1 byte of options, the rectangle
 // (4 signed bytes around the bitmap, or 4 little-endian 32-bit values with option "wide"), the
 // viewport origin (2 signed bytes, with option "viewport"), then the text.
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
-#include "platform/win/Startup.h"
 #include "platform/win/Windows.h"
+#include "testing/HeadlessSystem.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,12 +87,9 @@ bool Inside(const RECT& r, std::int64_t x, std::int64_t y) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    win::SystemConfig config;
-    config.Backend = std::make_unique<display::HeadlessBackend>(640, 480);
-    config.Machine = std::make_unique<host::FakeMachine>();
-    // External leading of its own, so that DT_EXTERNALLEADING changes the line height.
-    config.Fonts = raster::CreateFixedEngine({12, 3, 1, 2, 7});
-    win::Startup(std::move(config));
+    // External leading of its own, so that DT_EXTERNALLEADING changes the line height. The
+    // system runs until the process ends.
+    [[maybe_unused]] static auto* system = new win::HeadlessSystem({.Face = {12, 3, 1, 2, 7}});
     return 0;
 }
 

@@ -3,13 +3,11 @@
 // pixels for the program to embed as its window icon (ProgramIcon.h reads them). Both come from
 // the same code, so the installed icons and the one in the task bar are the same pixels.
 #include "app/ProgramIcon.h"
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
 #include "platform/raster/Png.h"
 #include "platform/vcl/classes/Exceptions.h"
 #include "platform/vcl/graphics/Bitmap.h"
-#include "platform/win/Startup.h"
 #include "platform/win/user/UserIcon.h"
+#include "testing/HeadlessSystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,11 +21,7 @@ namespace {
 int MakeIcon(const std::string& picturePath, const std::vector<int>& sizes,
              const std::string& outPath) {
     // A bitmap lives in the GDI, so a window system must run: an unseen one serves.
-    win::SystemConfig config;
-    config.Backend = std::make_unique<display::HeadlessBackend>(640, 480);
-    config.Machine = std::make_unique<host::FakeMachine>();
-    config.Fonts = raster::CreateFixedEngine();
-    win::Startup(std::move(config));
+    win::HeadlessSystem system;
     int code = 0;
     try {
         TBitmap picture;
@@ -48,7 +42,6 @@ int MakeIcon(const std::string& picturePath, const std::vector<int>& sizes,
                      e.Message().c_str());
         code = 1;
     }
-    win::Shutdown();
     return code;
 }
 

@@ -2,12 +2,8 @@
 // replicated, and a click anywhere in a pixel's block does what a click on that pixel does: the
 // menu opens at the same place, its entry opens the info window.
 #include "app/VantrelProgram.h"
-#include "platform/display/HeadlessBackend.h"
-#include "platform/display/ScaledBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/win/Startup.h"
+#include "testing/HeadlessSystem.h"
 #include "tests/support/ReplicatedSurface.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +53,8 @@ void Click(HeadlessBackend& screen, raster::Point at, int scale, display::Button
 
 Looks RunAt(int scale) {
     Looks looks;
-    auto inner = std::make_unique<HeadlessBackend>(ScreenWidth * scale, ScreenHeight * scale);
-    HeadlessBackend* screen = inner.get();
-    win::SystemConfig config;
-    config.Backend = display::WithScale(std::move(inner), scale);
-    config.Machine = std::make_unique<host::FakeMachine>();
-    config.Fonts = raster::CreateFixedEngine();
-    win::Startup(std::move(config));
+    win::HeadlessSystem system({.Width = ScreenWidth, .Height = ScreenHeight, .Scale = scale});
+    HeadlessBackend* screen = &system.Screen();
     int step = 0;
     display::SurfaceId main = 0;
     screen->SetIdleHandler([&](HeadlessBackend& s) {
@@ -105,8 +96,6 @@ Looks RunAt(int scale) {
         looks.ExitCode = RunApplication(VantrelProgram);
     } catch (const display::HeadlessStall&) {
     }
-    screen->SetIdleHandler(nullptr);
-    win::Shutdown();
     return looks;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/streaming/FormReader.h"
 #include "platform/win/Startup.h"
 #include "platform/win/gdi/DeviceContext.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/vcl/forms/Form.h"
-#include "platform/win/user/MessagePump.h"
 
 class HeadlessFormTest : public testsupport::HeadlessFixture {
 protected:

@@ -7,7 +7,7 @@
 #include "platform/vcl/classes/TypeInfo.h"
 #include "platform/vcl/streaming/FormWriter.h"
 #include "platform/win/Startup.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 # What both layering checks share: a file's includes of the platform, and the verdict.
 
-# The platform headers the file includes, as written ("platform/win/Windows.h").
-function(platform_includes_of file out)
-    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+# The project's headers the file includes, as written ("platform/win/Windows.h"): those of the
+# platform and of the test code (testing/, tests/).
+function(project_includes_of file out)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(platform|testing|tests)/")
     set(headers "")
     foreach(line ${lines})
         string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")

@@ -1,6 +1,7 @@
 # Fails with the offending lines when a file of the platform includes a header of a layer or tier
-# above its own. The units, lowest first; a file belongs to the longest folder that holds it, and
-# may include its own unit's headers and those of the units before it.
+# above its own, when win or vcl includes a header of display other than the backend interface,
+# or when any includes test code. The units, lowest first; a file belongs to the longest folder
+# that holds it, and may include its own unit's headers and those of the units before it.
 include(${CMAKE_CURRENT_LIST_DIR}/Includes.cmake)
 set(units
     raster
@@ -18,6 +19,9 @@ set(units
     vcl/forms)
 # The Windows-shaped API's declarations: every tier of win implements a part of them.
 set(ground "platform/win/Windows.h")
+# win and vcl name no concrete backend: of display they know only the interface. The program's
+# entry (app/) chooses the backend, the test library (testing/) the headless one.
+set(display_allowed "platform/display/Backend.h")
 
 function(unit_of path out)
     set(best "")
@@ -46,8 +50,17 @@ foreach(source ${sources})
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
-    platform_includes_of("${SOURCE_DIR}/${source}" headers)
+    project_includes_of("${SOURCE_DIR}/${source}" headers)
     foreach(header ${headers})
+        if(NOT header MATCHES "^platform/")
+            string(APPEND offending "  ${source}: ${header} (test code)\n")
+            continue()
+        endif()
+        if(source MATCHES "^platform/(win|vcl)/" AND header MATCHES "^platform/display/"
+           AND NOT header STREQUAL display_allowed)
+            string(APPEND offending "  ${source}: ${header} (a concrete backend)\n")
+            continue()
+        endif()
         if(header STREQUAL ground AND source MATCHES "^platform/(win|vcl)/")
             continue()
         endif()
@@ -57,5 +70,6 @@ foreach(source ${sources})
         endif()
     endforeach()
 endforeach()
-layering_verdict(${checked} "platform sources" "${offending}" "the platform includes upward"
+layering_verdict(${checked} "platform sources" "${offending}"
+                 "the platform includes upward, a concrete backend or test code"
                  "platform files include only their own tier and those below")

@@ -1,6 +1,6 @@
 # Fails with the offending lines when a source file of the program includes a part of the
 # platform beyond the component library, the Windows-shaped API and the few plain services and
-# values that CONTRIBUTING.md lists.
+# values that CONTRIBUTING.md lists, or anything of the test code (testing/, tests/).
 include(${CMAKE_CURRENT_LIST_DIR}/Includes.cmake)
 set(allowed "^platform/(vcl|win)/"
     "^platform/host/(FileServices|CpuProbe)\\.h$"
@@ -16,7 +16,7 @@ foreach(folder app monitor sysinfo components info)
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source ${sources})
         math(EXPR checked "${checked} + 1")
-        platform_includes_of("${source}" headers)
+        project_includes_of("${source}" headers)
         foreach(header ${headers})
             if(NOT header MATCHES "${allowed}"
                AND NOT (folder STREQUAL "app" AND header MATCHES "${root_allowed}"))

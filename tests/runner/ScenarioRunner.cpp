@@ -1,18 +1,13 @@
 #include "ScenarioRunner.h"
 
-#include "platform/display/HeadlessBackend.h"
 #include "platform/host/FakeCpuProbe.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
 #include "platform/vcl/classes/Conversion.h"
 #include "platform/vcl/controls/Control.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/ColorDialog.h"
 #include "platform/vcl/forms/Form.h"
 #include "platform/vcl/streaming/PropertyText.h"
-#include "platform/win/Startup.h"
 #include "platform/win/user/MessageBoxes.h"
-#include "platform/win/user/MessagePump.h"
 #include "platform/win/user/ResourceOverride.h"
 
 #include <algorithm>
@@ -213,8 +208,7 @@ Outcome Runner::Run() {
         const Command& c = FCommands[FNext ? FNext - 1 : 0];
         Fail(c, e.what());
     }
-    if (win::IsRunning())
-        win::Shutdown();
+    FSystem.reset();
     host::SetCpuProbe(nullptr);
     win::ForceFreeResources(std::nullopt);
     fs::current_path(previous);
@@ -264,21 +258,18 @@ void Runner::Start(const Command& c) {
         Fail(c, "the program was started already");
         return;
     }
-    auto backend =
-        std::make_unique<display::HeadlessBackend>(FScreenWidth, FScreenHeight, FPalette);
-    display::HeadlessBackend* screen = backend.get();
     auto machine = std::make_unique<host::FakeMachine>();
     machine->SetFreeMemoryBytes(Pending.FreeBytes);
     machine->SetWindowsDirectory(Pending.WindowsDirectory);
     machine->SetSystemDirectory(Pending.SystemDirectory);
     TheMachine = machine.get();
-    win::SystemConfig config;
-    config.Backend = std::move(backend);
-    config.Machine = std::move(machine);
-    if (FFixedFont)
-        config.Fonts = raster::CreateFixedEngine();
-    config.TimerSlots = FTimerSlots;
-    win::Startup(std::move(config));
+    FSystem.emplace(win::HeadlessSetup{.Width = FScreenWidth,
+                                       .Height = FScreenHeight,
+                                       .PaletteSize = FPalette,
+                                       .TimerSlots = FTimerSlots,
+                                       .RealFonts = !FFixedFont},
+                    std::move(machine));
+    display::HeadlessBackend* screen = &FSystem->Screen();
     screen->SetIdleHandler([this](display::HeadlessBackend& s) { return Idle(s); });
     FRunning = true;
     FExitCode = RunApplication(FProgram);

@@ -4,14 +4,13 @@
 // for something to happen (the headless screen's idle handler). See docs/scenarios.md.
 #include "ScenarioScript.h"
 
+#include "testing/HeadlessSystem.h"
+
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
-
-namespace display {
-class HeadlessBackend;
-}
 
 namespace scenario {
 
@@ -55,6 +54,7 @@ private:
     bool FRunning = false;
     bool FEnded = false;
     int FExitCode = -1;
+    std::optional<win::HeadlessSystem> FSystem; // from `start` to the end of the script
     // Steps of a command that need the program to go on between them (open the menu, then pick
     // an entry), one at each idle; each returns false when it failed.
     struct PendingStep {

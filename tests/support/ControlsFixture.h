@@ -1,13 +1,14 @@
 #pragma once
 // A headless window system with an application object and one borderless form at the screen's
 // top-left corner, so that a client point of the form is the same point of the screen.
+// InteractiveFixture.h adds scripted input to it.
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Form.h"
 #include "platform/vcl/graphics/Colors.h"
 #include "platform/win/user/MessageBoxes.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <string>
 
@@ -37,10 +38,13 @@ protected:
         HeadlessFixture::Stop();
     }
 
-    // Shows the form and paints everything pending.
-    void ShowForm() {
+    // Shows the form (and, with `activate`, makes it the active window), then paints everything
+    // pending.
+    void ShowForm(bool activate = false) {
         Form->HandleNeeded();
         Form->Show();
+        if (activate)
+            SetActiveWindow(Form->Handle());
         win::PumpPending();
     }
 

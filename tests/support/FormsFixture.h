@@ -7,7 +7,7 @@
 #include "platform/vcl/forms/Form.h"
 #include "platform/win/kernel/Heaps.h"
 #include "platform/win/user/MessageBoxes.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <functional>
 #include <vector>

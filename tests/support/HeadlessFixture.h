@@ -1,11 +1,11 @@
 #pragma once
-// The window system on a headless screen, started before each test and shut down after it: a
-// 640 x 480 screen, a fake machine and the fixed test font (every character a box in a 7 x 15
-// cell), so that pixel positions can be computed. A test folder's fixture derives from it and
-// adds its own windows; a test that needs another screen or font restarts it with Start(setup).
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/FakeMachine.h"
-#include "platform/raster/Font.h"
+// The window system on a headless screen (testing/HeadlessSystem.h), started before each test
+// and shut down after it: by default a 640 x 480 screen, a fake machine and the fixed test font.
+// A test folder's fixture derives from it and adds its own windows; a test that needs another
+// screen or font restarts it with Start(setup).
+#include "testing/HeadlessSystem.h"
+#include "testing/LoopDriver.h"
+
 #include "platform/win/Startup.h"
 #include "platform/win/Windows.h"
 
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -22,15 +23,7 @@ namespace testsupport {
 // What a modal loop's wait runs: one step of a test's input.
 using Step = std::function<void(display::HeadlessBackend&)>;
 
-struct HeadlessSetup {
-    int Width = 640;
-    int Height = 480;
-    int PaletteSize = 0; // a palette device when not 0
-    int BitsPerPixel = 24;
-    int TimerSlots = 32;
-    bool RealFonts = false; // the installed faces through FreeType instead of the fixed font
-    raster::FixedFaceSpec Face{};
-};
+using win::HeadlessSetup;
 
 class HeadlessFixture : public ::testing::Test {
 public:
@@ -43,26 +36,12 @@ public:
     // Starts the window system, shutting down a running one first.
     void Start(const HeadlessSetup& setup = {}) {
         Stop();
-        auto backend = std::make_unique<display::HeadlessBackend>(
-            setup.Width, setup.Height, setup.PaletteSize, setup.BitsPerPixel);
-        auto machine = std::make_unique<host::FakeMachine>();
-        Screen = backend.get();
-        Machine = machine.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::move(machine);
-        if (!setup.RealFonts)
-            config.Fonts = raster::CreateFixedEngine(setup.Face);
-        config.TimerSlots = setup.TimerSlots;
-        win::Startup(std::move(config));
+        FSystem.emplace(setup);
+        Screen = &FSystem->Screen();
+        Machine = &FSystem->Machine();
     }
 
-    void Stop() {
-        if (!win::IsRunning())
-            return;
-        Screen->SetIdleHandler(nullptr);
-        win::Shutdown();
-    }
+    void Stop() { FSystem.reset(); }
 
     // One step per wait of a modal loop (or of the program's loop); once they are used up, a
     // further wait stalls and the test fails with HeadlessStall instead of hanging.
@@ -79,6 +58,9 @@ public:
 
     display::HeadlessBackend* Screen = nullptr;
     host::FakeMachine* Machine = nullptr;
+
+private:
+    std::optional<win::HeadlessSystem> FSystem;
 };
 
 } // namespace testsupport

@@ -1,55 +1,17 @@
 #pragma once
-// A headless window system with an application object and one borderless form at the screen's
-// top-left corner (a client point of the form is the same point of the screen). Modal loops
-// (ShowModal, a pop-up menu, the colour dialog) wait through the backend; the test's script runs
-// one step each time they do.
-#include "tests/support/HeadlessFixture.h"
-
-#include "platform/vcl/forms/Application.h"
-#include "platform/vcl/forms/Form.h"
-#include "platform/vcl/graphics/Colors.h"
-#include "platform/win/user/MessageBoxes.h"
-#include "platform/win/user/MessagePump.h"
+// The controls' fixture (ControlsFixture.h) driven by scripted input: modal loops (ShowModal, a
+// pop-up menu, the colour dialog) wait through the backend, and the test's script runs one step
+// each time they do. The form is the active window once shown, so that keys reach it.
+#include "tests/support/ControlsFixture.h"
 
 #include <functional>
 #include <string>
 
 using testsupport::Step;
 
-class InteractiveFixture : public testsupport::HeadlessFixture {
+class InteractiveFixture : public ControlsFixture {
 protected:
-    void SetUp() override {
-        Start();
-        Application = new TApplication(nullptr);
-        Application->SetTitle("Vantrel");
-        Form = new TForm(Application);
-        Form->SetBorderStyle(bsNone);
-        Form->SetBounds(0, 0, 300, 200);
-    }
-
-    void TearDown() override {
-        Screen->SetIdleHandler(nullptr);
-        Application->Free();
-        Application = nullptr;
-        Form = nullptr;
-        Stop();
-    }
-
-    // Shows the form, makes it the active window and paints everything pending.
-    void ShowForm() {
-        Form->HandleNeeded();
-        Form->Show();
-        SetActiveWindow(Form->Handle());
-        win::PumpPending();
-    }
-
-    // The screen's pixel as a colour value (red in the low byte).
-    TColor PixelAt(int x, int y) const {
-        raster::Pixel p = Screen->PixelAt(x, y);
-        return TColor(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-    }
-
-    TForm* Form = nullptr;
+    void ShowForm() { ControlsFixture::ShowForm(true); }
 };
 
 // Steps of a script.

@@ -6,12 +6,10 @@
 #include "app/VantrelProgram.h"
 #include "monitor/Form1.h"
 
-#include "platform/display/HeadlessBackend.h"
-#include "platform/host/Machine.h"
-#include "platform/raster/Font.h"
+#include "testing/HeadlessSystem.h"
+
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/ColorDialog.h"
-#include "platform/win/Startup.h"
 #include "platform/win/user/MessageBoxes.h"
 
 #include <algorithm>
@@ -162,13 +160,8 @@ public:
         // The program's globals as a fresh process has them; earlier runs in this one set them.
         ReferenceFreeMemory = 0;
         WindowsFlags = 0;
-        auto backend = std::make_unique<display::HeadlessBackend>(FWidth, FHeight);
-        FScreen = backend.get();
-        win::SystemConfig config;
-        config.Backend = std::move(backend);
-        config.Machine = std::move(FMachine);
-        config.Fonts = raster::CreateFixedEngine();
-        win::Startup(std::move(config));
+        win::HeadlessSystem system({.Width = FWidth, .Height = FHeight}, std::move(FMachine));
+        FScreen = &system.Screen();
         FScreen->SetIdleHandler([this](display::HeadlessBackend& s) { return Idle(s); });
         int code = -1;
         try {
@@ -179,10 +172,8 @@ public:
             if (Application)
                 Application->Free();
         }
-        FScreen->SetIdleHandler(nullptr);
-        win::Shutdown();
         FScreen = nullptr;
-        return code;
+        return code; // and the system shuts down
     }
 
     const std::vector<SeenBox>& Boxes() const { return FBoxes; }

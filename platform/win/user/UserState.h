@@ -1,6 +1,6 @@
 #pragma once
 // Inside USER: the window objects and the state that the USER files share. Nothing outside the
-// User*.cpp files and MessagePump.cpp includes this.
+// User*.cpp files, MessagePump.cpp and the test drivers (testing/LoopDriver.cpp) includes this.
 #include "platform/display/Backend.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"

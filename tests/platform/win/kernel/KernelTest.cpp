@@ -1,7 +1,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/win/kernel/Heaps.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 #include <cstring>
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // can give one window a behaviour of its own (what it does with a message before the default).
 #include "tests/support/HeadlessFixture.h"
 
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 // The application icon: which windows get it and when, and how it is made from a picture.
 #include "platform/win/user/UserIcon.h"
 #include "UserFixture.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 namespace {
 

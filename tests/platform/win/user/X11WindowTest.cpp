@@ -8,7 +8,7 @@
 #include "platform/raster/Font.h"
 #include "platform/win/Startup.h"
 #include "platform/win/Windows.h"
-#include "platform/win/user/MessagePump.h"
+#include "testing/LoopDriver.h"
 
 #include <functional>
 #include <thread>
