@@ -6,23 +6,23 @@
 # report-4x.png); docs/controls.png comes from the controls' screenshot test and
 # docs/small-sizes.png from scripts/make-small-sizes.sh. The test docs.pictures (tests/docs/)
 # renders them all again and compares them pixel for pixel with the committed files.
-# It builds its tools in build/ (VANTREL_BUILD_DIR names another); the test hands over built
-# ones in VANTREL_SCENARIO, VANTREL_CONTROLS_TESTS and VANTREL_GLYPH_SHEET instead.
+# It builds its tools in build/ (VANTREL_BUILD_DIR names another); the test names the file that
+# says where the built ones are in VANTREL_PICTURE_TOOLS instead.
 set -euo pipefail
 [ $# -le 1 ] || { echo "usage: $0 [OUTDIR]" >&2; exit 2; }
 repo=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "${1:-$repo/docs}"
 out=$(cd "${1:-$repo/docs}" && pwd)
 
-build=${VANTREL_BUILD_DIR:-$repo/build}
-if [ -z "${VANTREL_SCENARIO:-}" ]; then
-  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j 6 --target vantrel-scenario controls_tests vantrel_glyph_sheet \
-    >/dev/null
-  export VANTREL_SCENARIO=$build/tests/runner/vantrel-scenario
-  export VANTREL_CONTROLS_TESTS=$build/tests/controls/controls_tests
-  export VANTREL_GLYPH_SHEET=$build/platform/raster/vantrel-glyph-sheet
+tools=${VANTREL_PICTURE_TOOLS:-}
+if [ -z "$tools" ]; then
+  build=${VANTREL_BUILD_DIR:-$repo/build}
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=ON >/dev/null
+  "$repo/scripts/quiet-build.sh" "$build" vantrel-picture-compare
+  tools=$build/tests/docs/picture-tools.sh # written by tests/docs/CMakeLists.txt
 fi
+. "$tools"
+export VANTREL_GLYPH_SHEET
 
 # The program's windows: each script runs in OUTDIR, where its screenshots land.
 for script in "$repo"/docs/pictures/*.scn; do
