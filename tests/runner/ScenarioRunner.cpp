@@ -1,6 +1,7 @@
 #include "ScenarioRunner.h"
 
 #include "platform/host/FakeCpuProbe.h"
+#include "platform/raster/Png.h"
 #include "platform/vcl/classes/Conversion.h"
 #include "platform/vcl/controls/Control.h"
 #include "platform/vcl/forms/Application.h"
@@ -9,6 +10,7 @@
 #include "platform/vcl/streaming/PropertyText.h"
 #include "platform/win/user/MessageBoxes.h"
 #include "platform/win/user/ResourceOverride.h"
+#include "tests/support/ReplicatedSurface.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -227,6 +229,8 @@ bool Runner::Setup(const Command& c) {
             FPalette = int(Number(c, 1));
         } else if (verb == "timers") {
             FTimerSlots = int(Number(c, 1));
+        } else if (verb == "desktop") {
+            FDesktop = ParseRgb(Arg(c, 1));
         } else if (verb == "font" && Arg(c, 1) == "fixed") {
             FFixedFont = true;
         } else if (verb == "free") {
@@ -460,7 +464,7 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
     }
     if (verb == "screenshot") {
         fs::path out = fs::path(FOutputDirectory) / Arg(c, 1);
-        if (!screen.Screenshot(out.string()))
+        if (!raster::WritePng(Picture(c, screen), out.string()))
             throw Usage("cannot write " + out.string());
         return false;
     }
@@ -473,6 +477,31 @@ bool Runner::During(const Command& c, display::HeadlessBackend& screen) {
         return false;
     }
     throw Usage("not a command while the program runs: " + verb);
+}
+
+raster::Surface Runner::Picture(const Command& c, display::HeadlessBackend& screen) const {
+    raster::Surface whole = screen.Composite();
+    raster::Rect part = whole.Bounds();
+    int zoom = 1;
+    if (c.Args.size() > 2) {
+        if (c.Args.size() != 6 && c.Args.size() != 7)
+            throw Usage("screenshot FILE [X Y WIDTH HEIGHT [ZOOM]]");
+        part = raster::Rect::FromSize(int(Number(c, 2)), int(Number(c, 3)), int(Number(c, 4)),
+                                      int(Number(c, 5)));
+        zoom = c.Args.size() == 7 ? int(Number(c, 6)) : 1;
+        if (part.IsEmpty() || !whole.Bounds().Contains(part) || zoom < 1 || zoom > 8)
+            throw Usage("not a part of the screen, or a zoom outside 1 to 8");
+    }
+    const raster::Rect screenRect = screen.ScreenRect();
+    raster::Surface picture(part.Width(), part.Height());
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int sx = part.Left + x, sy = part.Top + y;
+            const bool desktop =
+                FDesktop && screen.SurfaceAt({screenRect.Left + sx, screenRect.Top + sy}) == 0;
+            picture.Set(x, y, desktop ? raster::Pixel(*FDesktop) : whole.At(sx, sy));
+        }
+    return zoom == 1 ? picture : testsupport::Replicated(picture, zoom);
 }
 
 void Runner::After(const Command& c) {

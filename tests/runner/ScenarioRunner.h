@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+namespace display {
+class HeadlessBackend;
+}
+namespace raster {
+class Surface;
+}
+
 namespace scenario {
 
 struct Outcome {
@@ -39,6 +46,8 @@ private:
     // next command.
     bool During(const Command& c, display::HeadlessBackend& screen);
     void After(const Command& c);
+    // What `screenshot` writes: the screen or a part of it, zoomed, the desktop recoloured.
+    raster::Surface Picture(const Command& c, display::HeadlessBackend& screen) const;
     bool Expect(const Command& c, display::HeadlessBackend* screen);
     void Fail(const Command& c, const std::string& message);
     void EndProgram();
@@ -68,6 +77,7 @@ private:
     int FScreenHeight = 480;
     int FPalette = 0;
     bool FFixedFont = false;
+    std::optional<unsigned> FDesktop; // screenshots' colour where no window is
     int FTimerSlots = 32;
 };
 

@@ -27,7 +27,7 @@ fail() {
 [ "$code" -eq 1 ] || fail "exit code $code, not 1"
 grep -q "^vantrel: no X display (DISPLAY is not set)" "$work/stderr" ||
     fail "no word of the missing display: $(cat "$work/stderr")"
-grep -q "scripts/demo.sh shots/" "$work/stderr" || fail "no word of scripts/demo.sh"
+grep -q "run: scripts/demo.sh$" "$work/stderr" || fail "no word of scripts/demo.sh"
 [ ! -s "$work/stdout" ] || fail "it printed on standard output: $(cat "$work/stdout")"
 [ ! -e "$work/calls" ] || fail "it went on to install or build: $(cat "$work/calls")"
 [ -z "$(ls -A "$work/caller")" ] || fail "it left files where it was started: $(ls -A "$work/caller")"
