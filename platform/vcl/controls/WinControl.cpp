@@ -479,15 +479,14 @@ void TWinControl::MouseMessage(TMessage& message) {
         TPoint local = localOf(target);
         if (twice)
             shift.Include(ssDouble);
-        TComponent* menu = button == mbRight ? target->FindPopupMenu() : nullptr;
-        if (menu && TControl::PopupMenuOpener) {
+        if (button == mbRight && target->FindPopupMenu()) {
             // The menu runs its own loop and takes the button's release; nothing may keep the
             // mouse meanwhile.
             target->MouseDown(button, shift, local.x, local.y);
             FMouseControl = nullptr;
             if (GetCapture() == FHandle)
                 ReleaseCapture();
-            TControl::PopupMenuOpener(menu, ClientToScreen(p));
+            target->DoContextPopup(ClientToScreen(p), false);
             return;
         }
         FMouseControl = target;
@@ -665,9 +664,12 @@ void TWinControl::WndProc(TMessage& message) {
             return;
         }
         break;
-    case WM_CONTEXTMENU:
-        if (OpenContextMenu(message))
+    case WM_CONTEXTMENU: // from the keyboard (no point), or handed on by a child without a menu
+        if (DoContextPopup(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)),
+                           message.LParam == LPARAM(-1))) {
+            message.Result = 0;
             return;
+        }
         break;
     case WM_SETFOCUS:
         if (TWinControl* top = TopLevel(); top != this)
@@ -681,22 +683,6 @@ void TWinControl::WndProc(TMessage& message) {
         break;
     }
     DefaultHandler(message);
-}
-
-bool TWinControl::OpenContextMenu(TMessage& message) {
-    TComponent* menu = FindPopupMenu();
-    if (!menu || !TControl::PopupMenuOpener)
-        return false;
-    TPoint at = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
-    if (message.LParam == LPARAM(-1)) {
-        // Asked from the keyboard: at the top-left corner of the window the keys are in.
-        RECT r;
-        GetWindowRect(TopLevel()->Handle(), &r);
-        at = Point(r.left, r.top);
-    }
-    TControl::PopupMenuOpener(menu, at);
-    message.Result = 0;
-    return true;
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {

@@ -139,9 +139,6 @@ private:
     void WMWindowPosChanged(TMessage& message);
     void MouseMessage(TMessage& message);
     bool KeyMessage(TMessage& message);
-    // Opens the pop-up menu of this control (or of the nearest parent with one); false when
-    // there is none, so that the message goes on to the parent window.
-    bool OpenContextMenu(TMessage& message);
     TWinControl* TopLevel();
 
     TControl* FMouseControl = nullptr; // the control a held button was pressed on
