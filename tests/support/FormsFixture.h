@@ -31,14 +31,12 @@ protected:
 
     void SetUp() override {
         Start();
-        SavedOpener = TControl::PopupMenuOpener;
         App = new TApplication(nullptr);
         App->SetTitle("Vantrel");
     }
 
     void TearDown() override {
         Screen->SetIdleHandler(nullptr);
-        TControl::PopupMenuOpener = SavedOpener;
         if (App && Application == App)
             App->Free();
         Stop();
@@ -54,7 +52,4 @@ protected:
     }
 
     TApplication* App = nullptr;
-
-private:
-    std::function<void(TComponent*, TPoint)> SavedOpener; // tests put their own in its place
 };

@@ -1,12 +1,14 @@
 #pragma once
 // Small controls of the tests' own: a panel-like windowed control that paints its face, a graphic
-// control that fills far beyond its bounds (so that clipping shows), a timer-like component, and
-// a log they write what they do to.
+// control that fills far beyond its bounds (so that clipping shows), a timer-like component, a
+// pop-up menu that only notes where it was asked to show, and a log they write what they do to.
 #include "platform/vcl/controls/CustomControl.h"
 #include "platform/vcl/controls/GraphicControl.h"
+#include "platform/vcl/controls/Menus.h"
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline std::vector<std::string>& TestLog() {
@@ -62,6 +64,17 @@ protected:
         Canvas()->Brush()->SetColor(Color());
         Canvas()->FillRect(Rect(-500, -500, 500, 500));
     }
+};
+
+// Notes each menu that was to show, and the screen point, in the log it is given; shows nothing.
+class TTestPopupMenu : public TPopupMenu {
+public:
+    using TLog = std::vector<std::pair<TPopupMenu*, TPoint>>;
+    explicit TTestPopupMenu(TLog& log) : TPopupMenu(nullptr), FLog(log) {}
+    void Popup(int x, int y) override { FLog.push_back({this, Point(x, y)}); }
+
+private:
+    TLog& FLog;
 };
 
 // Fires OnTick every Interval milliseconds through a platform timer of its own, of no window or

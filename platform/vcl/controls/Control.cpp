@@ -2,11 +2,11 @@
 
 #include "platform/vcl/classes/Exceptions.h"
 #include "platform/vcl/classes/TypeInfo.h"
+#include "platform/vcl/controls/Menus.h"
 #include "platform/vcl/controls/WinControl.h"
 
 #include <algorithm>
 
-std::function<void(TComponent*, TPoint)> TControl::PopupMenuOpener;
 std::function<void(TControl*, const TMessage&)> TControl::InputObserver;
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
@@ -143,7 +143,7 @@ void TControl::SetAlign(TAlign align) {
     FAlign = align;
 }
 
-void TControl::SetPopupMenu(TComponent* menu) {
+void TControl::SetPopupMenu(TPopupMenu* menu) {
     if (menu == FPopupMenu)
         return;
     if (FPopupMenu)
@@ -210,11 +210,30 @@ void TControl::DblClick() {
         OnDblClick(this);
 }
 
-TComponent* TControl::FindPopupMenu() const {
+TPopupMenu* TControl::FindPopupMenu() const {
     for (const TControl* c = this; c; c = c->FParent)
         if (c->FPopupMenu)
             return c->FPopupMenu;
     return nullptr;
+}
+
+bool TControl::DoContextPopup(TPoint screen, bool fromKeyboard) {
+    TPopupMenu* menu = FindPopupMenu();
+    if (!menu)
+        return false;
+    if (fromKeyboard) {
+        TControl* top = this;
+        while (top->FParent)
+            top = top->FParent;
+        if (auto* window = dynamic_cast<TWinControl*>(top)) {
+            RECT r;
+            GetWindowRect(window->Handle(), &r);
+            screen = Point(r.left, r.top);
+        }
+    }
+    if (menu->AutoPopup())
+        menu->Popup(screen.x, screen.y);
+    return true;
 }
 
 void TControl::SetParentComponent(TComponent* parent) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class TPopupMenu;
 class TWinControl;
 
 // A window message as the controls see it.
@@ -92,9 +93,9 @@ public:
     void SetParentShowHint(bool parentShowHint);
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign align);
-    // The pop-up menu component (a TPopupMenu); a component that goes clears it.
-    TComponent* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TComponent* menu);
+    // The pop-up menu; a menu that goes clears it.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* menu);
     int Cursor() const { return FCursor; }
     void SetCursor(int cursor) { FCursor = cursor; }
     int HelpContext() const { return FHelpContext; }
@@ -132,10 +133,14 @@ public:
     // without a window of their own.
     virtual void Dispatch(TMessage& message) { message.Result = 0; }
 
-    // The pop-up menu that a right click on this control opens: its own, else its parent's.
-    TComponent* FindPopupMenu() const;
-    // Opens pop-up menus; set by the menus unit, so that controls need not know it.
-    static std::function<void(TComponent* menu, TPoint screen)> PopupMenuOpener;
+    // The pop-up menu that a context-menu request on this control opens: its own, else its
+    // nearest parent's.
+    TPopupMenu* FindPopupMenu() const;
+    // Where every context-menu request ends, from the right button (at the pointer, a screen
+    // point) and from the keyboard (Shift+F10, the Menu key: at the top-left corner of the
+    // window the keys are in, the point unused). Opens FindPopupMenu's menu when it pops up by
+    // itself; false when there is none, so that the request goes on.
+    bool DoContextPopup(TPoint screen, bool fromKeyboard);
     // Sees every mouse message a control gets (target: the control it goes to, message as the
     // window got it, WM_MOUSELEAVE when the pointer has left the program's windows), every key
     // press (target: the focused windowed control), the program's deactivation (WM_ACTIVATEAPP)
@@ -183,7 +188,7 @@ protected:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TAlign FAlign = alNone;
-    TComponent* FPopupMenu = nullptr;
+    TPopupMenu* FPopupMenu = nullptr;
     int FCursor = 0;
     int FHelpContext = 0;
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};

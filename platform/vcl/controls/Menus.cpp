@@ -14,11 +14,6 @@ UINT NextCommand() {
     return ++last;
 }
 
-void OpenPopupMenu(TComponent* menu, TPoint screen) {
-    if (auto* popup = dynamic_cast<TPopupMenu*>(menu); popup && popup->AutoPopup())
-        popup->Popup(screen.x, screen.y);
-}
-
 } // namespace
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(NextCommand()) {}
@@ -110,8 +105,6 @@ void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc, TCompo
 TPopupMenu::TPopupMenu(TComponent* owner)
     : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {
     FItems->FMenu = this;
-    // Controls open their menus through this, so that they need not know the menu classes.
-    TControl::PopupMenuOpener = OpenPopupMenu;
 }
 
 TPopupMenu::~TPopupMenu() {

@@ -1,7 +1,8 @@
 #pragma once
 // Pop-up menus: a tree of menu items under a TPopupMenu, shown as the platform's pop-up menu at
-// a screen point. A right press over a control (or a form's caption bar) opens the pop-up menu
-// of the control or of its nearest parent that has one.
+// a screen point. A context-menu request (a right press over a control or a form's caption bar,
+// Shift+F10, the Menu key) opens the pop-up menu of the control or of its nearest parent that has
+// one: TControl::DoContextPopup.
 //
 // Menu items are owned by the form like any component; their parent is the menu or the item
 // they lie under, which is how a form file nests them:

@@ -4,11 +4,8 @@
 #include "platform/vcl/classes/TypeInfo.h"
 #include "platform/vcl/controls/ControlCanvas.h"
 
-#include "platform/win/user/AccessKeys.h"
-
 #include <algorithm>
 #include <exception>
-#include <limits>
 
 void (*HandleDispatchException)(TObject* sender) = nullptr;
 
@@ -31,17 +28,6 @@ TShiftState ShiftFromKeys(WPARAM keys) {
         shift.Include(ssRight);
     if (keys & MK_MBUTTON)
         shift.Include(ssMiddle);
-    if (GetKeyState(VK_MENU) < 0)
-        shift.Include(ssAlt);
-    return shift;
-}
-
-TShiftState KeyShift() {
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
-        shift.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        shift.Include(ssCtrl);
     if (GetKeyState(VK_MENU) < 0)
         shift.Include(ssAlt);
     return shift;
@@ -479,15 +465,14 @@ void TWinControl::MouseMessage(TMessage& message) {
         TPoint local = localOf(target);
         if (twice)
             shift.Include(ssDouble);
-        TComponent* menu = button == mbRight ? target->FindPopupMenu() : nullptr;
-        if (menu && TControl::PopupMenuOpener) {
-            // The menu runs its own loop and takes the button's release; nothing may keep the
-            // mouse meanwhile.
+        if (button == mbRight && target->FindPopupMenu()) {
+            // A context-menu request. The menu runs its own loop and takes the button's release;
+            // nothing may keep the mouse meanwhile.
             target->MouseDown(button, shift, local.x, local.y);
             FMouseControl = nullptr;
             if (GetCapture() == FHandle)
                 ReleaseCapture();
-            TControl::PopupMenuOpener(menu, ClientToScreen(p));
+            target->DoContextPopup(ClientToScreen(p), false);
             return;
         }
         FMouseControl = target;
@@ -521,88 +506,6 @@ void TWinControl::MouseMessage(TMessage& message) {
         FClickPending = false;
     if (clicked && target->ControlStyle().Contains(csClickEvents) && PtInRect(&inside, local))
         target->Click();
-}
-
-bool TWinControl::KeyMessage(TMessage& message) {
-    if (TControl::InputObserver && (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN))
-        TControl::InputObserver(this, message);
-    WORD key = WORD(message.WParam);
-    TShiftState shift = KeyShift();
-    bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN;
-    TWinControl* form = TopLevel();
-    // With key preview on, the form sees its controls' keys first; a key it sets to 0 is used.
-    if (form != this && form->PreviewKeys()) {
-        if (down)
-            form->KeyDown(key, shift);
-        else
-            form->KeyUp(key, shift);
-        if (key == 0)
-            return true;
-    }
-    if (down)
-        KeyDown(key, shift);
-    else
-        KeyUp(key, shift);
-    if (key == 0)
-        return true;
-    if (message.Msg == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB) &&
-        form->DialogKey(key, shift))
-        return true;
-    message.WParam = key;
-    return false;
-}
-
-bool TWinControl::DialogKey(WORD key, TShiftState shift) {
-    std::vector<TControl*> controls = FControls;
-    for (TControl* c : controls)
-        if (auto* win = dynamic_cast<TWinControl*>(c); win && win->Visible() && win->Enabled())
-            if (win->DialogKey(key, shift))
-                return true;
-    return false;
-}
-
-bool TWinControl::DialogChar(char32_t key) {
-    std::vector<TControl*> controls = FControls;
-    for (TControl* c : controls)
-        if (c->Visible() && c->Enabled() && c->DialogChar(key))
-            return true;
-    return false;
-}
-
-std::vector<TWinControl*> TWinControl::TabList() const {
-    std::vector<TWinControl*> children;
-    for (TControl* c : FControls)
-        if (auto* win = dynamic_cast<TWinControl*>(c))
-            children.push_back(win);
-    std::stable_sort(children.begin(), children.end(), [](TWinControl* a, TWinControl* b) {
-        auto rank = [](TWinControl* w) {
-            return w->FTabOrder < 0 ? std::numeric_limits<int>::max() : w->FTabOrder;
-        };
-        return rank(a) < rank(b);
-    });
-    std::vector<TWinControl*> out;
-    for (TWinControl* c : children) {
-        if (c->FTabStop && c->CanFocus())
-            out.push_back(c);
-        std::vector<TWinControl*> inner = c->TabList();
-        out.insert(out.end(), inner.begin(), inner.end());
-    }
-    return out;
-}
-
-bool TWinControl::SelectNext(TWinControl* current, bool forward) {
-    std::vector<TWinControl*> list = TabList();
-    if (list.empty())
-        return false;
-    auto it = std::find(list.begin(), list.end(), current);
-    std::size_t n = list.size();
-    std::size_t next;
-    if (it == list.end())
-        next = forward ? 0 : n - 1;
-    else
-        next = (std::size_t(it - list.begin()) + (forward ? 1 : n - 1)) % n;
-    list[next]->SetFocus();
-    return true;
 }
 
 void TWinControl::WndProc(TMessage& message) {
@@ -643,31 +546,17 @@ void TWinControl::WndProc(TMessage& message) {
         if (KeyMessage(message))
             return;
         break;
-    case WM_CHAR: {
-        char32_t typed = char32_t(message.WParam);
-        char c = char(message.WParam);
-        TWinControl* form = TopLevel();
-        if (form != this && form->PreviewKeys())
-            form->KeyPress(c);
-        if (c != 0)
-            KeyPress(c);
-        if (c == 0)
-            return;
-        // A letter that the focused control does not type is an access key, as with Alt.
-        if (!WantsChars() && typed > U' ' && form->DialogChar(win::LowerKey(typed)))
-            return;
-        message.WParam = WPARAM(static_cast<unsigned char>(c));
-        break;
-    }
+    case WM_CHAR:
     case WM_SYSCHAR:
-        if (TopLevel()->DialogChar(win::LowerKey(char32_t(message.WParam)))) {
+        if (CharMessage(message))
+            return;
+        break;
+    case WM_CONTEXTMENU: // from the keyboard (no point), or handed on by a child without a menu
+        if (DoContextPopup(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)),
+                           message.LParam == LPARAM(-1))) {
             message.Result = 0;
             return;
         }
-        break;
-    case WM_CONTEXTMENU:
-        if (OpenContextMenu(message))
-            return;
         break;
     case WM_SETFOCUS:
         if (TWinControl* top = TopLevel(); top != this)
@@ -683,49 +572,8 @@ void TWinControl::WndProc(TMessage& message) {
     DefaultHandler(message);
 }
 
-bool TWinControl::OpenContextMenu(TMessage& message) {
-    TComponent* menu = FindPopupMenu();
-    if (!menu || !TControl::PopupMenuOpener)
-        return false;
-    TPoint at = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
-    if (message.LParam == LPARAM(-1)) {
-        // Asked from the keyboard: at the top-left corner of the window the keys are in.
-        RECT r;
-        GetWindowRect(TopLevel()->Handle(), &r);
-        at = Point(r.left, r.top);
-    }
-    TControl::PopupMenuOpener(menu, at);
-    message.Result = 0;
-    return true;
-}
-
 void TWinControl::DefaultHandler(TMessage& message) {
     message.Result = DefWindowProc(FHandle, message.Msg, message.WParam, message.LParam);
-}
-
-void TWinControl::KeyDown(WORD& key, TShiftState shift) {
-    if (OnKeyDown.Assigned())
-        OnKeyDown(this, key, shift);
-}
-
-void TWinControl::KeyUp(WORD& key, TShiftState shift) {
-    if (OnKeyUp.Assigned())
-        OnKeyUp(this, key, shift);
-}
-
-void TWinControl::KeyPress(char& key) {
-    if (OnKeyPress.Assigned())
-        OnKeyPress(this, key);
-}
-
-void TWinControl::DoEnter() {
-    if (OnEnter.Assigned())
-        OnEnter(this);
-}
-
-void TWinControl::DoExit() {
-    if (OnExit.Assigned())
-        OnExit(this);
 }
 
 namespace {

@@ -138,10 +138,10 @@ private:
     void WMEraseBkgnd(TMessage& message);
     void WMWindowPosChanged(TMessage& message);
     void MouseMessage(TMessage& message);
+    // A key (WM_KEYDOWN and the like) or a typed character (WM_CHAR, WM_SYSCHAR); true when it
+    // was used, so that the window's default handling is left out.
     bool KeyMessage(TMessage& message);
-    // Opens the pop-up menu of this control (or of the nearest parent with one); false when
-    // there is none, so that the message goes on to the parent window.
-    bool OpenContextMenu(TMessage& message);
+    bool CharMessage(TMessage& message);
     TWinControl* TopLevel();
 
     TControl* FMouseControl = nullptr; // the control a held button was pressed on

@@ -373,9 +373,8 @@ void TForm::WndProc(TMessage& message) {
         return;
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONDBLCLK: // a quick second press on the caption bar opens the menu again
-        if (TComponent* menu = FindPopupMenu(); menu && TControl::PopupMenuOpener) {
-            TControl::PopupMenuOpener(
-                menu, Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)));
+        if (DoContextPopup(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)),
+                           false)) {
             message.Result = 0;
             return;
         }

@@ -193,10 +193,9 @@ TEST_F(ControlsTest, ShowHintFollowsTheParentUntilSetOnTheControl) {
 }
 
 TEST_F(ControlsTest, MouseInputGoesToTheGraphicControlUnderThePointer) {
-    TComponent panelMenu(nullptr);
+    TTestPopupMenu::TLog opened;
+    TTestPopupMenu panelMenu(opened);
     Panel->SetPopupMenu(&panelMenu);
-    std::vector<std::pair<TComponent*, TPoint>> opened;
-    TControl::PopupMenuOpener = [&](TComponent* menu, TPoint at) { opened.push_back({menu, at}); };
     for (TControl* c : std::initializer_list<TControl*>{Panel, A, B}) {
         c->OnClick =
             TNotifyEvent::Lambda([c](TObject*) { TestLog().push_back("click " + c->Name()); });

@@ -1,6 +1,6 @@
 // Pop-up menus of forms: choosing an entry by mouse and keys, closing without a command, the
 // handler running after the menu closed, where a right press (single or double) and the menu
-// keys open the menu, the item tree and form files.
+// keys open the menu and whose menu it is, the item tree and form files.
 #include "tests/support/InteractiveFixture.h"
 
 #include "platform/vcl/classes/TypeInfo.h"
@@ -258,6 +258,109 @@ TEST_P(MenuKeyTest, OpensTheMenuAtTheWindowsCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuKeyTest, ::testing::ValuesIn(MenuKeyCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Every road to a context menu opens the same menu: the one of the control it is asked on, else
+// of its nearest parent; the mouse's at the pointer, the keys' at the window's top-left corner.
+enum class Road { RightPress, RightDoublePress, ShiftF10, MenuKey };
+enum class AskedOn { Form, PanelWithItsOwn, PanelWithout, LabelWithItsOwn };
+
+struct RoadCase {
+    const char* Name;
+    Road Via;
+    AskedOn On;
+};
+
+class ContextMenuRoadTest : public MenusTest, public ::testing::WithParamInterface<RoadCase> {
+protected:
+    struct Opened {
+        std::string FirstEntry;
+        RECT Place;
+    };
+
+    // Opens the menu by the road, notes what opened and where, and closes it.
+    std::vector<Opened> Ask(Road via, TControl* on, POINT at) {
+        std::vector<Opened> opened;
+        Step look = Later([&opened]() -> Step {
+            if (HWND menu = win::OpenPopupMenu()) {
+                auto entries = win::PopupMenuItems();
+                opened.push_back({entries.empty() ? "" : entries.front().first, RECT{}});
+                GetWindowRect(menu, &opened.back().Place);
+            }
+            return Key(VK_ESCAPE);
+        });
+        if (via == Road::RightPress || via == Road::RightDoublePress) {
+            for (int i = via == Road::RightDoublePress ? 2 : 1; i > 0; --i) {
+                RightPressAt(at, {look});
+                Screen->ReleaseButton(Button::Right);
+                win::PumpPending();
+            }
+            return opened;
+        }
+        if (auto* win = dynamic_cast<TWinControl*>(on); win && on != Form)
+            win->SetFocus();
+        unsigned vk = via == Road::ShiftF10 ? unsigned(VK_F10) : unsigned(VK_APPS);
+        unsigned modifiers = via == Road::ShiftF10 ? unsigned(display::ModShift) : 0u;
+        Script({look});
+        Screen->PressKey(vk, modifiers);
+        win::PumpPending();
+        Screen->SetIdleHandler(nullptr);
+        Screen->ReleaseKey(vk, modifiers);
+        win::PumpPending();
+        return opened;
+    }
+};
+
+const RoadCase RoadCases[] = {
+    {"RightPressOnTheForm", Road::RightPress, AskedOn::Form},
+    {"RightDoublePressOnTheForm", Road::RightDoublePress, AskedOn::Form},
+    {"ShiftF10OnTheForm", Road::ShiftF10, AskedOn::Form},
+    {"MenuKeyOnTheForm", Road::MenuKey, AskedOn::Form},
+    {"RightPressOnAPanelWithItsOwn", Road::RightPress, AskedOn::PanelWithItsOwn},
+    {"RightDoublePressOnAPanelWithItsOwn", Road::RightDoublePress, AskedOn::PanelWithItsOwn},
+    {"ShiftF10OnAPanelWithItsOwn", Road::ShiftF10, AskedOn::PanelWithItsOwn},
+    {"MenuKeyOnAPanelWithItsOwn", Road::MenuKey, AskedOn::PanelWithItsOwn},
+    {"RightPressOnAPanelWithout", Road::RightPress, AskedOn::PanelWithout},
+    {"RightDoublePressOnAPanelWithout", Road::RightDoublePress, AskedOn::PanelWithout},
+    {"ShiftF10OnAPanelWithout", Road::ShiftF10, AskedOn::PanelWithout},
+    {"MenuKeyOnAPanelWithout", Road::MenuKey, AskedOn::PanelWithout},
+    // A graphic control takes no keys.
+    {"RightPressOnALabelWithItsOwn", Road::RightPress, AskedOn::LabelWithItsOwn},
+    {"RightDoublePressOnALabelWithItsOwn", Road::RightDoublePress, AskedOn::LabelWithItsOwn},
+};
+
+TEST_P(ContextMenuRoadTest, OpensTheMenuOfWhatItIsAskedOnWhereTheRoadSays) {
+    const RoadCase& c = GetParam();
+    TControl* on = c.On == AskedOn::Form              ? static_cast<TControl*>(Form)
+                   : c.On == AskedOn::LabelWithItsOwn ? static_cast<TControl*>(Label)
+                                                      : static_cast<TControl*>(Panel);
+    bool own = c.On == AskedOn::PanelWithItsOwn || c.On == AskedOn::LabelWithItsOwn;
+    if (own) {
+        auto* menu = new TPopupMenu(Form);
+        auto* item = new TMenuItem(Form);
+        item->SetCaption("&Eigenes");
+        menu->Items()->Add(item);
+        on->SetPopupMenu(menu);
+    }
+    TPoint middle = on == Form ? Point(40, 40) : Point(on->Width() / 2, on->Height() / 2);
+    TPoint screen = on->ClientToScreen(middle);
+    POINT at{screen.x, screen.y};
+    bool mouse = c.Via == Road::RightPress || c.Via == Road::RightDoublePress;
+
+    std::vector<Opened> opened = Ask(c.Via, on, at);
+
+    ASSERT_EQ(opened.size(), c.Via == Road::RightDoublePress ? 2u : 1u);
+    POINT place = mouse ? at : FormAt;
+    for (const Opened& o : opened) {
+        EXPECT_EQ(o.FirstEntry, own ? "&Eigenes" : "&Oben links");
+        EXPECT_EQ(o.Place.left, place.x);
+        EXPECT_EQ(o.Place.top, place.y);
+    }
+    EXPECT_EQ(win::OpenPopupMenu(), nullptr);
+    EXPECT_TRUE(Choices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContextMenuRoadTest, ::testing::ValuesIn(RoadCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MenusTest, AnEntryChosenFromTheKeyboardMenuRuns) {

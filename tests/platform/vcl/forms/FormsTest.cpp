@@ -273,9 +273,8 @@ TEST_F(FormsTest, OnCloseCanKeepAFormOpenOrFreeIt) {
 }
 
 TEST_F(FormsTest, ARightPressOnTheCaptionBarOrAControlOpensThePopupMenu) {
-    TComponent formMenu(nullptr), panelMenu(nullptr);
-    std::vector<std::pair<TComponent*, TPoint>> opened;
-    TControl::PopupMenuOpener = [&](TComponent* menu, TPoint at) { opened.push_back({menu, at}); };
+    TTestPopupMenu::TLog opened;
+    TTestPopupMenu formMenu(opened), panelMenu(opened);
     auto* form = MakeForm(bsDialog, 200, 100);
     form->SetBounds(40, 30, form->Width(), form->Height());
     form->SetPopupMenu(&formMenu);
@@ -293,7 +292,7 @@ TEST_F(FormsTest, ARightPressOnTheCaptionBarOrAControlOpensThePopupMenu) {
     struct Case {
         const char* Where;
         POINT At;
-        TComponent* Menu;
+        TPopupMenu* Menu;
     } cases[] = {
         {"caption bar", CaptionPoint(form), &formMenu},
         {"form background", OnScreen(form->Handle(), 150, 80), &formMenu},
