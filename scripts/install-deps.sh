@@ -18,7 +18,7 @@ run_packages=(
 
 # Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window
 # managers and X tools the tests drive, the formatter, clang for the fuzzers, the tools the
-# packaging tests use (desktop entry, package, the manual page's groff and man, and gio,
+# packaging tests use (desktop entry, package, lintian, the manual page's groff and man, and gio,
 # which starts the desktop entry as a desktop does), and the access-list and attribute tools of
 # the settings file's tests.
 test_packages=(
@@ -28,7 +28,7 @@ test_packages=(
   fluxbox icewm metacity i3-wm xserver-xephyr
   clang-format
   clang libclang-rt-14-dev
-  desktop-file-utils dpkg-dev groff-base man-db libglib2.0-bin
+  desktop-file-utils dpkg-dev lintian groff-base man-db libglib2.0-bin
   acl attr
 )
 
