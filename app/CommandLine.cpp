@@ -9,10 +9,9 @@ namespace {
 const char Usage[] =
     "usage: vantrel [-display NAME | --display=NAME]\n"
     "       vantrel --help | -h | --version\n"
-    "Shows the free memory and the resource gauges in a small window that stays above the others,\n"
-    "on the X display NAME, else on the one named by DISPLAY. Its colour is kept in vantrel.ini "
-    "in\n"
-    "the directory the program is started from.\n";
+    "Shows the free memory and the resource gauges in a small window that stays above the\n"
+    "others, on the X display NAME, else on the one named by DISPLAY. Its colour is kept in\n"
+    "vantrel.ini in the directory the program is started from.\n";
 
 int Refuse(const char* format, std::string_view argument) {
     std::fprintf(stderr, format, int(argument.size()), argument.data());
