@@ -1,10 +1,11 @@
-# Defines the target vantrel_freetype, FreeType with libpng. Where the static archives exist, they
-# are linked into the program, and the font engine makes a library of only the modules TrueType
-# faces need (platform/raster/FreeTypeLibrary.h): the shared library and the four it loads
-# (libpng, zlib and two of brotli) cost some 400 KB of memory and a part of every start. Where one
-# of the archives is missing, the shared libraries serve. Needs pkg_check_modules of FREETYPE and
-# PNG with IMPORTED_TARGET first.
-option(VANTREL_STATIC_FREETYPE "Link FreeType and what it needs statically, with TrueType only" ON)
+# Defines the target vantrel_freetype, FreeType with libpng. By default the system's shared
+# libraries serve, as a distribution's package wants (docs/packaging.md). With
+# VANTREL_STATIC_FREETYPE, for a binary that runs where they are not installed, the static
+# archives are linked into the program where they exist, and the font engine makes a library of
+# only the modules TrueType faces need (platform/raster/FreeTypeLibrary.h); where one of the
+# archives is missing, the shared libraries serve all the same. docs/performance.md measures both.
+# Needs pkg_check_modules of FREETYPE and PNG with IMPORTED_TARGET first.
+option(VANTREL_STATIC_FREETYPE "Link FreeType and what it needs statically, with TrueType only" OFF)
 set(VANTREL_FREETYPE_MODULES OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/StaticArchives.cmake)
 if(VANTREL_STATIC_FREETYPE)

@@ -1,11 +1,11 @@
 # Defines the target vantrel_x11: Xlib, and xcb's RandR and MIT-SHM for the requests the backend
-# sends past Xlib so that they can go out together (libX11-xcb hands the connection over). libX11
-# and libxcb stay shared: every X client on the desktop maps them, so their pages are shared too
-# (linked in, their code was some 400 KiB of private memory). The three small libraries each serve
-# a handful of requests, and loading a library is some 0.3 ms of every start: where their static
-# archives exist and link, they are linked in. Otherwise the shared ones serve. Needs
-# pkg_check_modules of X11, XCB, X11_XCB, XCB_RANDR and XCB_SHM with IMPORTED_TARGET first.
-option(VANTREL_STATIC_XCB "Link libX11-xcb, libxcb-randr and libxcb-shm statically" ON)
+# sends past Xlib so that they can go out together (libX11-xcb hands the connection over). By
+# default all of them are the system's shared libraries. With VANTREL_STATIC_XCB the three small
+# ones (libX11-xcb, libxcb-randr, libxcb-shm), which each serve a handful of requests, are linked
+# in where their static archives exist and link; libX11 and libxcb stay shared either way: every X
+# client on the desktop maps them, so their pages are shared too. Needs pkg_check_modules of X11,
+# XCB, X11_XCB, XCB_RANDR and XCB_SHM with IMPORTED_TARGET first.
+option(VANTREL_STATIC_XCB "Link libX11-xcb, libxcb-randr and libxcb-shm statically" OFF)
 set(VANTREL_XCB_STATIC OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/StaticArchives.cmake)
 if(VANTREL_STATIC_XCB)

@@ -30,7 +30,7 @@ fi
 desktop=$prefix/share/applications/vantrel.desktop
 if [ -f "$desktop" ]; then
     [ "$(head -n 1 "$desktop")" = "[Desktop Entry]" ] || fail "the desktop entry has no [Desktop Entry] group first"
-    for line in Type=Application Name=Vantrel Exec=vantrel Icon=vantrel \
+    for line in Type=Application Name=Vantrel TryExec=vantrel Icon=vantrel \
         "Categories=System;Monitor;" Terminal=false; do
         grep -qx "$line" "$desktop" || fail "vantrel.desktop lacks the line $line"
     done
@@ -41,6 +41,15 @@ if [ -f "$desktop" ]; then
     fi
 else
     fail "share/applications/vantrel.desktop is missing"
+fi
+
+# The manual page, compressed, is the page of the sources.
+manpage=$prefix/share/man/man1/vantrel.1.gz
+if [ -f "$manpage" ]; then
+    gzip -dc "$manpage" | cmp -s - "$(dirname "$0")/vantrel.1" ||
+        fail "share/man/man1/vantrel.1.gz is not packaging/vantrel.1 compressed"
+else
+    fail "share/man/man1/vantrel.1.gz is missing"
 fi
 
 # A PNG's width and height: big-endian words at bytes 16 and 20, after the signature and the
@@ -71,4 +80,4 @@ left=$(find "$prefix" -type f)
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "installed and uninstalled: bin/vantrel, the desktop entry, the icons in four sizes and their doubles"
+echo "installed and uninstalled: bin/vantrel, the manual page, the desktop entry, the icons in four sizes and their doubles"

@@ -18,7 +18,9 @@ run_packages=(
 
 # Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window
 # managers and X tools the tests drive, the formatter, clang for the fuzzers, the tools the
-# package test uses, and the access-list and attribute tools of the settings file's tests.
+# packaging tests use (desktop entry, package, lintian, the manual page's groff and man, and gio,
+# which starts the desktop entry as a desktop does), and the access-list and attribute tools of
+# the settings file's tests.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxrandr-dev
@@ -26,7 +28,7 @@ test_packages=(
   fluxbox icewm metacity i3-wm xserver-xephyr
   clang-format
   clang libclang-rt-14-dev
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev lintian groff-base man-db libglib2.0-bin
   acl attr
 )
 

@@ -1,5 +1,6 @@
 // The program's command line, answered without a display: --help and --version, and what else
-// is refused before any window could open.
+// is refused before any window could open; and the display option, which names the display the
+// window opens on.
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,20 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRestWithoutADisplay) {
         std::string Error;  // the start of standard error
         bool Whole = false; // standard output is that and nothing more
     };
-    const std::string usage = "usage: vantrel [--help | --version]\n";
+    const std::string usage = "usage: vantrel [-display NAME | --display=NAME]\n";
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
         {{"--version"}, 0, "Vantrel 2.0\n", "", true},
         {{"--colour"}, 2, "", "vantrel: unknown argument: --colour\n" + usage},
-        {{"-h"}, 2, "", "vantrel: unknown argument: -h\n" + usage},
+        {{"-h"}, 0, usage, ""},
+        {{"-display", ":5", "--version"}, 0, "Vantrel 2.0\n", "", true},
+        {{"--display=:5", "-h"}, 0, usage, ""},
+        {{"--help", "--version"}, 2, "", "vantrel: unknown argument: --version\n" + usage},
+        {{"-display"}, 2, "", "vantrel: -display needs a display name\n" + usage},
+        {{"--display", ""}, 2, "", "vantrel: --display needs a display name\n" + usage},
+        {{"--display="}, 2, "", "vantrel: --display needs a display name\n" + usage},
+        {{"-display=:5"}, 2, "", "vantrel: unknown argument: -display=:5\n" + usage},
+        {{"-display", ":5", "now"}, 2, "", "vantrel: unknown argument: now\n" + usage},
         {{""}, 2, "", "vantrel: unknown argument: \n" + usage},
         {{"--version", "now"}, 2, "", "vantrel: unknown argument: now\n" + usage},
         {{"now", "--version"}, 2, "", "vantrel: unknown argument: now\n" + usage},
@@ -40,6 +49,31 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRestWithoutADisplay) {
         EXPECT_EQ(run.ErrorOutput().empty(), c.Error.empty()) << run.ErrorOutput();
         EXPECT_TRUE(run.Files().empty()) << "it left " << *run.Files().begin();
     }
+}
+
+// Each form of the display option opens the window on the display it names, also when DISPLAY
+// names another (one where no server runs).
+TEST(CommandLine, TheDisplayOptionNamesTheDisplayTheWindowOpensOn) {
+    if (!e2e::HaveTools())
+        GTEST_SKIP() << "Xvfb or xdotool is not available";
+    x11test::TestServer server;
+    ASSERT_TRUE(server.Ready());
+    const std::string name = server.Name();
+    const std::vector<std::string> forms[] = {
+        {"-display", name}, {"--display", name}, {"--display=" + name}};
+    for (const std::vector<std::string>& arguments : forms) {
+        SCOPED_TRACE(arguments[0]);
+        VantrelRun run(VantrelRun::Display::Named, x11test::UnusedDisplay(), std::nullopt,
+                       arguments);
+        ASSERT_TRUE(run.Started());
+        EXPECT_NE(e2e::WaitForMainWindow(server), None) << run.Outcome();
+    }
+    // And the other way round: the option wins over a DISPLAY that would work.
+    const std::string unused = x11test::UnusedDisplay();
+    VantrelRun run(VantrelRun::Display::Named, name, std::nullopt, {"-display", unused});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.WaitForExit(), 1) << run.Outcome();
+    EXPECT_EQ(run.ErrorOutput(), "vantrel: cannot open the X display DISPLAY=" + unused + "\n");
 }
 
 // A version that could not be written is reported as a failure, not as success.
