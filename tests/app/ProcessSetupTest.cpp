@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -43,7 +43,7 @@ TEST(ProcessSetup, ASaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0)
         << "the failed save was reported as saved";
     EXPECT_EQ(Read(file), "16711680\r\n");
-    std::system(("rm -rf " + dir).c_str());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
