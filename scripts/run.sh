@@ -16,7 +16,9 @@ fi
 repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/scripts/install-deps.sh"
 build=$repo/build-release
+# The system's shared libraries: at rest they cost as little CPU as linked-in ones and less private
+# memory, as the X server maps the same pages (docs/performance.md).
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF \
-    -DVANTREL_BENCH=OFF >/dev/null
+    -DVANTREL_BENCH=OFF -DVANTREL_STATIC_FREETYPE=OFF -DVANTREL_STATIC_XCB=OFF >/dev/null
 "$repo/scripts/quiet-build.sh" "$build" vantrel
 exec "$build/app/vantrel" "$@"
