@@ -17,6 +17,16 @@ namespace colordialog {
 
 namespace {
 
+// A control of the form at (left, top), known by its name.
+template <class TChild>
+TChild* Placed(TChild* control, TWinControl* parent, const char* name, int left, int top) {
+    control->SetName(name);
+    control->SetParent(parent);
+    control->SetLeft(left);
+    control->SetTop(top);
+    return control;
+}
+
 TBitBtn* MakeButton(TWinControl* parent, const std::string& caption, int left, int top, int width) {
     auto* button = new TBitBtn(parent);
     button->SetParent(parent);
@@ -78,17 +88,11 @@ TColorForm::TColorForm(TColor color, const TCustomColors& custom, HWND ownerWind
 
 void TColorForm::BuildSwatchGrids(const TCustomColors& custom) {
     const auto& basic = TColorDialog::BasicColors();
-    FBasic = new TSwatchGrid(this, std::vector<TColor>(basic.begin(), basic.end()));
-    FBasic->SetName("BasicColors");
-    FBasic->SetParent(this);
-    FBasic->SetLeft(Edge);
-    FBasic->SetTop(BasicTop);
+    FBasic = Placed(new TSwatchGrid(this, std::vector<TColor>(basic.begin(), basic.end())), this,
+                    "BasicColors", Edge, BasicTop);
     FBasic->OnSelect = [this](int i) { ChooseSwatch(FBasic, FCustom, i); };
-    FCustom = new TSwatchGrid(this, std::vector<TColor>(custom.begin(), custom.end()));
-    FCustom->SetName("CustomColors");
-    FCustom->SetParent(this);
-    FCustom->SetLeft(Edge);
-    FCustom->SetTop(CustomTop);
+    FCustom = Placed(new TSwatchGrid(this, std::vector<TColor>(custom.begin(), custom.end())), this,
+                     "CustomColors", Edge, CustomTop);
     FCustom->OnSelect = [this](int i) { ChooseSwatch(FCustom, FBasic, i); };
     MakeLabel(this, "&Grundfarben:", Edge, BasicLabelTop, FBasic);
     MakeLabel(this, "&Benutzerdefinierte Farben:", Edge, CustomLabelTop, FCustom);
@@ -110,22 +114,14 @@ void TColorForm::BuildButtons() {
 
 // Hidden until "Farben definieren" opens it.
 void TColorForm::BuildMixingPane() {
-    FSpectrum = new TSpectrum(this);
-    FSpectrum->SetName("Spectrum");
-    FSpectrum->SetParent(this);
-    FSpectrum->SetLeft(PaneLeft);
-    FSpectrum->SetTop(BasicTop);
+    FSpectrum = Placed(new TSpectrum(this), this, "Spectrum", PaneLeft, BasicTop);
     FSpectrum->SetVisible(false);
     FSpectrum->OnChange = [this](int hue, int saturation) {
         FHsl.Hue = hue;
         FHsl.Saturation = saturation;
         Mixed();
     };
-    FLightness = new TLightnessBar(this);
-    FLightness->SetName("LightnessBar");
-    FLightness->SetParent(this);
-    FLightness->SetLeft(LightnessLeft);
-    FLightness->SetTop(BasicTop);
+    FLightness = Placed(new TLightnessBar(this), this, "LightnessBar", LightnessLeft, BasicTop);
     FLightness->SetVisible(false);
     FLightness->OnChange = [this](int lightness) {
         FHsl.Lightness = lightness;
@@ -145,11 +141,8 @@ void TColorForm::BuildFields() {
         int column = first ? FirstColumnLeft : SecondColumnLeft;
         int labelWidth = first ? FirstLabelWidth : SecondLabelWidth;
         int top = FieldsTop + (i % 3) * FieldPitch;
-        auto* field = new TNumberField(this, info.Max);
-        field->SetName(info.Name);
-        field->SetParent(this);
-        field->SetLeft(column + labelWidth);
-        field->SetTop(top);
+        auto* field =
+            Placed(new TNumberField(this, info.Max), this, info.Name, column + labelWidth, top);
         field->SetVisible(false);
         field->OnChange = [this, i](int value) { FieldChanged(TField(i), value); };
         FFields[std::size_t(i)] = field;
