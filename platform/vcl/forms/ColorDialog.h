@@ -12,20 +12,12 @@
 // Color and the user's colours as they were.
 #include "platform/vcl/classes/Component.h"
 #include "platform/vcl/classes/Types.h"
+#include "platform/vcl/forms/colordialog/Hsl.h"
 #include "platform/vcl/graphics/Colors.h"
 
 #include <array>
 #include <optional>
 #include <string>
-
-// Hue (0 to 239), saturation and lightness (0 to 240) of an RGB colour value, and back.
-struct THsl {
-    int Hue = 0;
-    int Saturation = 0;
-    int Lightness = 0;
-};
-THsl RgbToHsl(TColor rgb);
-TColor HslToRgb(const THsl& hsl);
 
 class TColorDialog : public TComponent {
 public:

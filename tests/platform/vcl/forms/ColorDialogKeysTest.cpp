@@ -1,5 +1,5 @@
-// The colour dialog from the keyboard: Tab order, the focus frame, access keys, and the numbers
-// typed into the mixing pane's fields.
+// The colour dialog from the keyboard: Tab order, the focus frame, access keys, the arrow keys in
+// the swatch grids, and the numbers typed into the mixing pane's fields.
 #include "ColorDialogFixture.h"
 
 #include <cctype>
@@ -170,6 +170,80 @@ TEST_P(ColorDialogAccessKeyTest, ActsOnTheLabelledControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColorDialogAccessKeyTest, ::testing::ValuesIn(AccessCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// Arrow keys in the swatch grids
+
+enum Grid { Basic, Custom };
+
+struct ArrowCase {
+    const char* Name;
+    Grid In;  // the grid with the focus
+    int From; // the swatch selected at first; -1: none
+    unsigned Key;
+    int To; // the swatch selected afterwards, in the same grid
+};
+
+class ColorDialogArrowTest : public ColorDialogKeysTest,
+                             public ::testing::WithParamInterface<ArrowCase> {};
+
+// The basic colours are 6 rows of 8, the user's 2 rows of 8. At an edge the arrow stays: it does
+// not wrap to the other end of the row or the column, nor to the next or the previous row.
+const ArrowCase ArrowCases[] = {
+    {"LeftInTheFirstColumnStays", Basic, 16, VK_LEFT, 16},
+    {"LeftInTheFirstCellStays", Basic, 0, VK_LEFT, 0},
+    {"LeftInTheUsersFirstColumnStays", Custom, 8, VK_LEFT, 8},
+    {"RightInTheLastColumnStays", Basic, 15, VK_RIGHT, 15},
+    {"RightInTheLastCellStays", Basic, 47, VK_RIGHT, 47},
+    {"RightInTheUsersLastColumnStays", Custom, 7, VK_RIGHT, 7},
+    {"UpInTheFirstRowStays", Basic, 3, VK_UP, 3},
+    {"UpInTheUsersFirstRowStays", Custom, 5, VK_UP, 5},
+    {"DownInTheLastRowStays", Basic, 44, VK_DOWN, 44},
+    {"DownInTheUsersLastRowStays", Custom, 15, VK_DOWN, 15},
+    // Inside the grid each arrow moves one swatch.
+    {"LeftFromTheSecondColumn", Basic, 17, VK_LEFT, 16},
+    {"RightToTheLastColumn", Basic, 14, VK_RIGHT, 15},
+    {"UpToTheFirstRow", Basic, 11, VK_UP, 3},
+    {"DownToTheLastRow", Basic, 36, VK_DOWN, 44},
+    {"UpToTheUsersFirstRow", Custom, 9, VK_UP, 1},
+    {"DownToTheUsersLastRow", Custom, 6, VK_DOWN, 14},
+    // With nothing selected the first arrow, whichever, selects the first swatch.
+    {"RightWithNoneSelectedSelectsTheFirst", Basic, -1, VK_RIGHT, 0},
+    {"DownWithNoneSelectedSelectsTheFirst", Custom, -1, VK_DOWN, 0},
+};
+
+// The user's colours, none of them basic, so that a preset picks one out.
+TColor UsersColour(int index) {
+    return TColor(RGB(1, 2, 3 + index));
+}
+
+TEST_P(ColorDialogArrowTest, MovesTheSelectionAndStopsAtTheEdges) {
+    const ArrowCase& c = GetParam();
+    for (int i = 0; i < TColorDialog::CustomColorCount; ++i)
+        Dialog->SetCustomColor(i, UsersColour(i));
+    // The dialog opens with the focus on the grid that holds its preset, else on the basic ones.
+    const auto& basic = TColorDialog::BasicColors();
+    const TColor none = TColor(RGB(1, 1, 1));
+    Dialog->SetColor(c.From < 0      ? none
+                     : c.In == Basic ? basic[std::size_t(c.From)]
+                                     : UsersColour(c.From));
+    std::vector<Step> steps;
+    if (c.In == Custom && c.From < 0)
+        steps.push_back(Tab());
+    steps.push_back(Type(c.Key));
+    View after;
+    steps.push_back(Inspect([&after](const View& v) { after = v; }, Type(VK_RETURN)));
+    Script(steps);
+    ASSERT_TRUE(Dialog->Execute());
+    EXPECT_EQ(after.Focused, c.In == Basic ? "BasicColors" : "CustomColors");
+    EXPECT_EQ(c.In == Basic ? after.SelectedBasic : after.SelectedCustom, c.To);
+    EXPECT_EQ(c.In == Basic ? after.SelectedCustom : after.SelectedBasic, -1);
+    EXPECT_EQ(Dialog->Color(), c.In == Basic ? basic[std::size_t(c.To)] : UsersColour(c.To))
+        << "the selected swatch is chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColorDialogArrowTest, ::testing::ValuesIn(ArrowCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------

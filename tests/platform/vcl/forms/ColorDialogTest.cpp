@@ -1,5 +1,5 @@
 // The colour dialog: its preset, choosing through its own controls, confirming and cancelling,
-// the mixing pane and the user's colours, and the colour conversions behind the pane.
+// the mixing pane and the user's colours.
 #include "ColorDialogFixture.h"
 
 #include <algorithm>
@@ -242,50 +242,6 @@ TEST_F(ColorDialogTest, StaysAboveTheTopmostWindowThatOpenedIt) {
     auto dialogAt = std::find(order.begin(), order.end(), dialog);
     ASSERT_NE(dialogAt, order.end());
     EXPECT_GT(dialogAt, formAt);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Colour conversions
-
-struct HslCase {
-    TColor Rgb;
-    THsl Hsl;
-};
-
-const HslCase HslCases[] = {
-    {clRed, {0, 240, 120}},    {clYellow, {40, 240, 120}}, {clLime, {80, 240, 120}},
-    {clAqua, {120, 240, 120}}, {clBlue, {160, 240, 120}},  {clFuchsia, {200, 240, 120}},
-    {clBlack, {0, 0, 0}},      {clWhite, {0, 0, 240}},     {clGray, {0, 0, 120}},
-};
-
-TEST(ColorConversionTest, PureColoursAndGreysConvertExactlyBothWays) {
-    for (const HslCase& c : HslCases) {
-        THsl hsl = RgbToHsl(c.Rgb);
-        EXPECT_EQ(hsl.Hue, c.Hsl.Hue) << std::hex << c.Rgb;
-        EXPECT_EQ(hsl.Saturation, c.Hsl.Saturation) << std::hex << c.Rgb;
-        EXPECT_EQ(hsl.Lightness, c.Hsl.Lightness) << std::hex << c.Rgb;
-        TColor back = HslToRgb(c.Hsl);
-        // Grey's lightness 120 of 240 is 127.5 of 255: either neighbour will do.
-        for (int shift : {0, 8, 16})
-            EXPECT_LE(std::abs(((back >> shift) & 0xFF) - ((c.Rgb >> shift) & 0xFF)), 1)
-                << std::hex << c.Rgb;
-    }
-}
-
-TEST(ColorConversionTest, EveryBasicColourSurvivesARoundTripWithinRounding) {
-    for (TColor c : TColorDialog::BasicColors()) {
-        TColor back = HslToRgb(RgbToHsl(c));
-        for (int shift : {0, 8, 16})
-            EXPECT_LE(std::abs(((back >> shift) & 0xFF) - ((c >> shift) & 0xFF)), 3)
-                << std::hex << c;
-    }
-}
-
-TEST(ColorConversionTest, OutOfRangeValuesAreClampedAndHueWraps) {
-    EXPECT_EQ(HslToRgb(THsl{240, 240, 120}), clRed);
-    EXPECT_EQ(HslToRgb(THsl{-80, 240, 120}), HslToRgb(THsl{160, 240, 120}));
-    EXPECT_EQ(HslToRgb(THsl{0, 500, 999}), clWhite);
-    EXPECT_EQ(HslToRgb(THsl{0, -3, -3}), clBlack);
 }
 
 } // namespace
