@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using e2e::VantrelRun;
 using x11test::TestServer;
@@ -74,6 +77,22 @@ bool DoubledOutside(const std::vector<unsigned>& scaled, raster::Rect area,
                 return false;
         }
     return true;
+}
+
+// Where `scaled` first differs from `plain` doubled, for the failure message.
+std::string FirstDifference(const std::vector<unsigned>& scaled, int scaledWidth,
+                            const std::vector<unsigned>& plain, int plainWidth) {
+    std::vector<unsigned> want = Replicated(plain, plainWidth);
+    if (want.size() != scaled.size())
+        return "sizes " + std::to_string(scaled.size()) + " and " + std::to_string(want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (scaled[i] != want[i]) {
+            char text[96];
+            std::snprintf(text, sizeof text, "first at (%d, %d): %06X, doubled plain %06X",
+                          int(i % scaledWidth), int(i / scaledWidth), scaled[i], want[i]);
+            return text;
+        }
+    return "none";
 }
 
 bool BlocksAreUniform(const std::vector<unsigned>& pixels, int width) {
@@ -149,17 +168,30 @@ Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
                                          (e2e::ClientTop)*scale);
         seen.Caption = server.Pixels(caption);
     };
-    // Unscaled: until the info window's caption shows it active; scaled: until all matches.
-    WaitFor([&] {
-        look();
-        if (expect)
-            return seen.InfoPixels == Replicated(expect->InfoPixels, expect->Info.Width()) &&
-                   DoubledOutside(seen.Caption, caption, expect->Caption, expect->Main.Width(),
-                                  seen.Info);
-        auto spot =
-            server.Pixels(raster::Rect::FromSize(seen.Info.Left + 30, seen.Info.Top + 8, 1, 1));
-        return server.Viewable(info) && spot == std::vector<unsigned>{0x000080};
-    });
+    // Unscaled: until the info window's caption shows it active and both windows have settled
+    // (activation repaints the frames, the captions and the button's focus in presents of their
+    // own, which a loaded machine spreads out); scaled: until all matches.
+    auto settledSince = std::chrono::steady_clock::now();
+    std::vector<unsigned> lastInfo, lastCaption;
+    WaitFor(
+        [&] {
+            look();
+            if (expect)
+                return seen.InfoPixels == Replicated(expect->InfoPixels, expect->Info.Width()) &&
+                       DoubledOutside(seen.Caption, caption, expect->Caption, expect->Main.Width(),
+                                      seen.Info);
+            auto now = std::chrono::steady_clock::now();
+            if (seen.InfoPixels != lastInfo || seen.Caption != lastCaption) {
+                lastInfo = seen.InfoPixels;
+                lastCaption = seen.Caption;
+                settledSince = now;
+            }
+            auto spot =
+                server.Pixels(raster::Rect::FromSize(seen.Info.Left + 30, seen.Info.Top + 8, 1, 1));
+            return server.Viewable(info) && spot == std::vector<unsigned>{0x000080} &&
+                   now - settledSince >= std::chrono::milliseconds(500);
+        },
+        10000);
     if (scale == 2) {
         // Every 2 x 2 block of the main window is one colour, the changing figures too.
         EXPECT_TRUE(BlocksAreUniform(server.Pixels(seen.Main), seen.Main.Width()));
@@ -206,7 +238,9 @@ TEST(HighDpi, At192DpiTheWindowsAreTheUnscaledOnesDoubled) {
     EXPECT_EQ(scaled.Info.Height(), 2 * plain.Info.Height());
     // Pixel for pixel, each a 2 x 2 block.
     EXPECT_TRUE(scaled.MenuPixels == Replicated(plain.MenuPixels, plain.Menu.Width()));
-    EXPECT_TRUE(scaled.InfoPixels == Replicated(plain.InfoPixels, plain.Info.Width()));
+    EXPECT_TRUE(scaled.InfoPixels == Replicated(plain.InfoPixels, plain.Info.Width()))
+        << FirstDifference(scaled.InfoPixels, scaled.Info.Width(), plain.InfoPixels,
+                           plain.Info.Width());
     ASSERT_TRUE(plain.Info.Intersect(plain.Main).IsEmpty())
         << "unscaled, the main window is all there";
     EXPECT_TRUE(DoubledOutside(scaled.Caption,
