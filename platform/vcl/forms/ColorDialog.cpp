@@ -852,12 +852,6 @@ TColor TColorDialog::CustomColor(int index) const {
     return FCustomColors[std::size_t(index)];
 }
 
-void TColorDialog::SetCustomColor(int index, TColor color) {
-    if (index < 0 || index >= CustomColorCount)
-        throw EListError("List index out of bounds (%d)", {index});
-    FCustomColors[std::size_t(index)] = color;
-}
-
 const std::array<TColor, TColorDialog::BasicColorCount>& TColorDialog::BasicColors() {
     return Palette;
 }

@@ -40,7 +40,6 @@ public:
     // The user's colours, kept from one run to the next; white at first. Out of range raises
     // EListError.
     TColor CustomColor(int index) const;
-    void SetCustomColor(int index, TColor color);
 
     // Shows the dialog modally; true when the user confirmed.
     bool Execute();
