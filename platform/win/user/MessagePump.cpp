@@ -60,12 +60,4 @@ display::SurfaceId SurfaceOf(HWND hwnd) {
     return w ? w->Surface : 0;
 }
 
-HWND WindowOfSurface(display::SurfaceId id) {
-    UserState* u = UserIfRunning();
-    if (!u)
-        return nullptr;
-    auto it = u->BySurface.find(id);
-    return it == u->BySurface.end() ? nullptr : it->second;
-}
-
 } // namespace win

@@ -24,8 +24,7 @@ bool ConnectionLost();
 bool QuitReceived();
 int QuitCode();
 
-// The display surface of a top-level window (0 for a child or a stale handle), and back.
+// The display surface of a top-level window (0 for a child or a stale handle).
 display::SurfaceId SurfaceOf(HWND hwnd);
-HWND WindowOfSurface(display::SurfaceId id);
 
 } // namespace win
