@@ -18,7 +18,8 @@ run_packages=(
 
 # Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window
 # managers and X tools the tests drive, the formatter, clang for the fuzzers, the tools the
-# package test uses, and the access-list and attribute tools of the settings file's tests.
+# package test uses, the access-list and attribute tools of the settings file's tests, and ctags
+# for the dead-code check.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxrandr-dev
@@ -28,6 +29,7 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev
   acl attr
+  universal-ctags
 )
 
 case "${1:-}" in
