@@ -19,8 +19,8 @@ run_packages=(
 # Tests, sanitizers, fuzzers and benchmarks: test and benchmark libraries, the X servers, window
 # managers and X tools the tests drive, the formatter, clang for the fuzzers, the tools the
 # packaging tests use (desktop entry, package, lintian, the manual page's groff and man, and gio,
-# which starts the desktop entry as a desktop does), and the access-list and attribute tools of
-# the settings file's tests.
+# which starts the desktop entry as a desktop does), the access-list and attribute tools of the
+# settings file's tests, and ctags for the dead-code check.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxrandr-dev
@@ -30,6 +30,7 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev lintian groff-base man-db libglib2.0-bin
   acl attr
+  universal-ctags
 )
 
 case "${1:-}" in

@@ -14,7 +14,6 @@ public:
         : FMessage(Format(format, args)) {}
 
     const std::string& Message() const { return FMessage; }
-    void SetMessage(std::string message) { FMessage = std::move(message); }
     const char* what() const noexcept override { return FMessage.c_str(); }
     // The class name as the platform shows it ("EConvertError"); every subclass overrides it.
     virtual const char* ClassName() const { return "Exception"; }

@@ -315,11 +315,6 @@ std::string GetShortHint(const std::string& hint) {
     return bar == std::string::npos ? hint : hint.substr(0, bar);
 }
 
-std::string GetLongHint(const std::string& hint) {
-    auto bar = hint.find('|');
-    return bar == std::string::npos ? hint : hint.substr(bar + 1);
-}
-
 namespace {
 
 // Every control publishes its place and its hint; the rest is declared here for the derived

@@ -109,7 +109,6 @@ public:
     // Paints now what is invalid.
     virtual void Update();
     virtual void Repaint();
-    void Refresh() { Repaint(); }
     void BringToFront();
 
     TNotifyEvent OnClick;
@@ -197,6 +196,5 @@ private:
     bool FTakingParentFont = false; // the font changes because the parent's did
 };
 
-// The short part of a hint (before "|") and the long part (after it; the whole hint without one).
+// The short part of a hint (before "|"; the whole hint without one).
 std::string GetShortHint(const std::string& hint);
-std::string GetLongHint(const std::string& hint);

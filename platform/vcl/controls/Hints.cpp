@@ -111,14 +111,6 @@ THintManager* THintManager::Instance() {
     return TheManager;
 }
 
-void THintManager::SetShowHint(bool showHint) {
-    if (showHint == FShowHint)
-        return;
-    FShowHint = showHint;
-    if (!showHint)
-        CancelHint();
-}
-
 THintWindow* THintManager::ShownHintWindow() const {
     return FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->Handle())
                ? FHintWindow
@@ -176,7 +168,7 @@ void THintManager::MouseMessage(TControl* control, const TMessage& message) {
     default:
         return;
     }
-    if (!control || !FShowHint)
+    if (!control)
         return;
     TWinControl* window = WindowOf(control);
     if (!window || !window->HandleAllocated())
@@ -251,7 +243,7 @@ bool THintManager::PointerOver(TControl* control) const {
 
 void THintManager::ShowNow() {
     StopTimer();
-    if (!FHintControl || !FShowHint || !GetActiveWindow() || !PointerOver(FMouseControl))
+    if (!FHintControl || !GetActiveWindow() || !PointerOver(FMouseControl))
         return;
     std::string text = GetShortHint(FHintControl->Hint());
     if (text.empty())

@@ -45,13 +45,6 @@ public:
     // SetHintOwner); nullptr without one.
     static THintManager* Instance();
 
-    // Whether hints show at all (on by default).
-    bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool showHint);
-    // How long the mouse rests before a hint shows, in milliseconds.
-    unsigned HintPause() const { return FHintPause; }
-    void SetHintPause(unsigned ms) { FHintPause = ms; }
-
     // What the control layer tells: a mouse message that went to control, and key presses.
     void MouseMessage(TControl* control, const TMessage& message);
     void CancelHint();
@@ -76,7 +69,6 @@ private:
     bool PointerOver(TControl* control) const;
     bool Within(TControl* control) const; // the mouse control is it or inside it
 
-    bool FShowHint = true;
     unsigned FHintPause = 800;
     TControl* FMouseControl = nullptr;  // the control the last mouse message went to
     TControl* FHintControl = nullptr;   // its hint shows or waits

@@ -13,8 +13,6 @@ public:
     ~TImage() override;
 
     TPicture* Picture() const { return FPicture.get(); }
-    // Copies the picture; the image keeps its own.
-    void SetPicture(TPicture* picture) { FPicture->Assign(picture); }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool stretch);
     bool Center() const { return FCenter; }

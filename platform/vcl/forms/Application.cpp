@@ -109,11 +109,6 @@ void TApplication::HandleMessage() {
     DispatchOne(msg);
 }
 
-void TApplication::ProcessMessages() {
-    while (ProcessMessage()) {
-    }
-}
-
 void TApplication::Terminate() {
     PostQuitMessage(0);
 }

@@ -21,7 +21,6 @@ public:
     void SetTitle(const std::string& title);
     // The program's file name as the failure box names it.
     const std::string& ExeName() const { return FExeName; }
-    void SetExeName(const std::string& name) { FExeName = name; }
 
     TForm* MainForm() const { return FMainForm; }
     bool Terminated() const { return FTerminated; }
@@ -46,8 +45,6 @@ public:
     void Run();
     // Waits for and handles one message.
     void HandleMessage();
-    // Handles every message pending now.
-    void ProcessMessages();
     // Ends the message loop once the messages before it are handled.
     void Terminate();
 

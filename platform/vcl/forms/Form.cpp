@@ -405,12 +405,6 @@ void TForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent
             proc(c);
 }
 
-TForm* GetParentForm(TControl* control) {
-    while (control && control->Parent())
-        control = control->Parent();
-    return dynamic_cast<TForm*>(control);
-}
-
 namespace {
 
 [[maybe_unused]] const bool Registered =

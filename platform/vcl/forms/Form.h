@@ -134,6 +134,3 @@ template <typename T> T* NewForm(TComponent* owner) {
     form->DoCreate();
     return form;
 }
-
-// The form a control lies on, or nullptr.
-TForm* GetParentForm(TControl* control);

@@ -101,48 +101,9 @@ void TCanvas::FrameRect(const TRect& r) {
         ::FrameRect(dc, &r, FBrush->Handle());
 }
 
-void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-    if (HDC dc = Handle())
-        ::Rectangle(dc, left, top, right, bottom);
-}
-
-void TCanvas::MoveTo(int x, int y) {
-    if (HDC dc = Handle())
-        MoveToEx(dc, x, y, nullptr);
-}
-
-void TCanvas::LineTo(int x, int y) {
-    if (HDC dc = Handle())
-        ::LineTo(dc, x, y);
-}
-
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (HDC dc = Handle())
         ::TextOut(dc, x, y, text.data(), int(text.size()));
-}
-
-void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
-    HDC dc = Handle();
-    if (!dc)
-        return;
-    SaveDC(dc);
-    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    ::TextOut(dc, x, y, text.data(), int(text.size()));
-    RestoreDC(dc, -1);
-}
-
-int TCanvas::TextWidth(const std::string& text) {
-    SIZE size;
-    if (HDC dc = Handle())
-        GetTextExtentPoint(dc, text.data(), int(text.size()), &size);
-    return size.cx;
-}
-
-int TCanvas::TextHeight(const std::string& text) {
-    SIZE size;
-    if (HDC dc = Handle())
-        GetTextExtentPoint(dc, text.data(), int(text.size()), &size);
-    return size.cy;
 }
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
@@ -153,15 +114,6 @@ void TCanvas::Draw(int x, int y, TGraphic* graphic) {
 void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
     if (graphic && !graphic->Empty())
         graphic->Draw(this, r);
-}
-
-void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
-    HDC dc = Handle();
-    HDC from = source ? source->Handle() : nullptr;
-    if (!dc || !from)
-        return;
-    StretchBlt(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, from,
-               src.left, src.top, src.right - src.left, src.bottom - src.top, SRCCOPY);
 }
 
 TColor TCanvas::Pixels(int x, int y) {

@@ -18,9 +18,7 @@ public:
     TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* font) { FFont->Assign(font); }
     TBrush* Brush() const { return FBrush.get(); }
-    void SetBrush(TBrush* brush) { FBrush->Assign(brush); }
     TPen* Pen() const { return FPen.get(); }
-    void SetPen(TPen* pen) { FPen->Assign(pen); }
 
     // The device context, made by CreateHandle when there is none, with the current font, brush
     // and pen selected: the text colour is the font's colour and the background colour the
@@ -35,16 +33,9 @@ public:
 
     void FillRect(const TRect& r);
     void FrameRect(const TRect& r);
-    void Rectangle(int left, int top, int right, int bottom);
-    void MoveTo(int x, int y);
-    void LineTo(int x, int y);
     void TextOut(int x, int y, const std::string& text);
-    void TextRect(const TRect& r, int x, int y, const std::string& text);
-    int TextWidth(const std::string& text);
-    int TextHeight(const std::string& text);
     void Draw(int x, int y, TGraphic* graphic);
     void StretchDraw(const TRect& r, TGraphic* graphic);
-    void CopyRect(const TRect& dest, TCanvas* source, const TRect& src);
     TColor Pixels(int x, int y);
     void SetPixels(int x, int y, TColor color);
 

@@ -50,7 +50,6 @@ struct Box {
 
 // The boxes that are up, innermost last.
 std::vector<Box*> Boxes;
-int Beeps = 0;
 
 Box* FindBox(HWND hwnd) {
     for (Box* b : Boxes)
@@ -446,15 +445,10 @@ bool PressMessageBoxButton(HWND box, int id) {
     return false;
 }
 
-int MessageBeepCount() {
-    return Beeps;
-}
-
 } // namespace win
 
-void MessageBeep(UINT) {
-    ++win::Beeps;
-}
+// The platform's beep makes no sound.
+void MessageBeep(UINT) {}
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace win;

@@ -21,8 +21,6 @@ std::vector<OpenMessageBox> OpenMessageBoxes();
 // Ends the box's modal loop as if its button `id` (IDOK, IDCANCEL) had been pressed; false when
 // `box` is not an open message box or has no such button.
 bool PressMessageBoxButton(HWND box, int id);
-// How often MessageBeep was called in this process; the platform's beep makes no sound.
-int MessageBeepCount();
 
 // The window of the pop-up menu being tracked, or NULL.
 HWND OpenPopupMenu();

@@ -19,12 +19,4 @@ int QuitCode() {
     return u ? u->QuitCode : 0;
 }
 
-HWND WindowOfSurface(display::SurfaceId id) {
-    UserState* u = UserIfRunning();
-    if (!u)
-        return nullptr;
-    auto it = u->BySurface.find(id);
-    return it == u->BySurface.end() ? nullptr : it->second;
-}
-
 } // namespace win

@@ -16,7 +16,4 @@ bool ConnectionLost();
 bool QuitReceived();
 int QuitCode();
 
-// The top-level window shown on a display surface.
-HWND WindowOfSurface(display::SurfaceId id);
-
 } // namespace win

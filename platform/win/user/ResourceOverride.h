@@ -8,6 +8,5 @@ namespace win {
 
 // System, GDI and USER percent; nothing: the heaps' own figures again.
 void ForceFreeResources(std::optional<std::array<unsigned, 3>> percent);
-std::optional<std::array<unsigned, 3>> ForcedFreeResources();
 
 } // namespace win

@@ -12,9 +12,6 @@ std::optional<std::array<unsigned, 3>> Forced;
 void ForceFreeResources(std::optional<std::array<unsigned, 3>> percent) {
     Forced = percent;
 }
-std::optional<std::array<unsigned, 3>> ForcedFreeResources() {
-    return Forced;
-}
 
 } // namespace win
 

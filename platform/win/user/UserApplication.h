@@ -7,6 +7,5 @@ namespace win {
 // The program's title, for the task entry and icon title of the top-level windows made from now
 // on (until it is set, each window's own title serves).
 void SetApplicationTitle(const std::string& title);
-const std::string& ApplicationTitle();
 
 } // namespace win

@@ -29,12 +29,6 @@ void SetApplicationTitle(const std::string& title) {
         u->ApplicationTitle = title;
 }
 
-const std::string& ApplicationTitle() {
-    static const std::string none;
-    UserState* u = UserIfRunning();
-    return u ? u->ApplicationTitle : none;
-}
-
 void UserStartup() {
     TheUser = std::make_unique<UserState>();
     TheUser->Timers.resize(std::size_t(std::max(TimerSlots(), 0)));
