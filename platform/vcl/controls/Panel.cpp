@@ -9,6 +9,11 @@ void FillPixels(TCanvas* canvas, int left, int top, int right, int bottom) {
         canvas->FillRect(Rect(left, top, right, bottom));
 }
 
+bool Within(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 } // namespace
 
 void Frame3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor, int width) {
@@ -112,6 +117,12 @@ TRect TCustomPanel::FaceRect() const {
     return r;
 }
 
+void TCustomPanel::InvalidateRect(const TRect& r, bool erase) {
+    if (HandleAllocated())
+        UnionRect(&FAsked, &FAsked, &r);
+    TCustomControl::InvalidateRect(r, erase);
+}
+
 void TCustomPanel::TextChanged() {
     if (!HandleAllocated()) {
         TCustomControl::TextChanged();
@@ -121,16 +132,25 @@ void TCustomPanel::TextChanged() {
     InvalidateRect(FaceRect(), false);
 }
 
+void TCustomPanel::PaintWindow(HDC dc) {
+    FPaintAsked = FAsked;
+    FAsked = TRect{};
+    TCustomControl::PaintWindow(dc);
+}
+
+bool TCustomPanel::PaintsFaceAlone(const TRect& face) const {
+    if (IsRectEmpty(&FPaintAsked) || !Within(FPaintAsked, face))
+        return false;
+    RECT clip{};
+    const int clipped = GetClipBox(Canvas()->Handle(), &clip);
+    return clipped != REGION_ERROR && clipped != NULLREGION && Within(clip, FPaintAsked);
+}
+
 void TCustomPanel::Paint() {
     TCanvas* canvas = Canvas();
     TRect r = ClientRect();
-    // A paint of the face alone (a new caption) leaves the bevels as they are.
-    RECT clip{};
     const TRect face = FaceRect();
-    const int clipped = GetClipBox(canvas->Handle(), &clip);
-    bool frame = clipped == REGION_ERROR || clipped == NULLREGION || clip.left < face.left ||
-                 clip.top < face.top || clip.right > face.right || clip.bottom > face.bottom;
-    if (!frame) {
+    if (PaintsFaceAlone(face)) {
         r = face;
     } else {
         if (FBevelOuter != bvNone)

@@ -1,5 +1,5 @@
 // The window tree: creation and destruction, parents and owners, z-order, visibility, enabling,
-// position and size, styles, texts, coordinate mapping and hit-testing by point.
+// position and size, styles and texts. Where windows lie on the screen is UserCoordinates.cpp's.
 #include "platform/win/kernel/Heaps.h"
 #include "platform/win/kernel/System.h"
 #include "platform/win/user/UserState.h"
@@ -245,6 +245,54 @@ void RaiseTopLevel(Window& w) {
 
 using namespace win;
 
+namespace {
+
+// What CW_USEDEFAULT leaves to the system: half the parent's client area or of the work area,
+// and a child at its parent's origin or a top-level window on the cascade.
+void ApplyDefaults(bool child, const Window* parent, int& x, int& y, int& width, int& height) {
+    if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
+        raster::Rect work = child ? ClientRectLocal(*parent) : Backend().WorkArea();
+        width = work.Width() / 2;
+        height = work.Height() / 2;
+    }
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (x == CW_USEDEFAULT) {
+        if (child) {
+            x = 0;
+            y = 0;
+        } else {
+            raster::Point p = CascadePosition(width, height);
+            x = p.X;
+            y = p.Y;
+        }
+    }
+}
+
+// A new top-level window's pixels and its surface on the backend; false when the backend makes
+// no surface.
+bool AttachSurface(Window& w, int width, int height) {
+    UserState& u = User();
+    w.Pixels = std::make_unique<raster::Surface>(width, height, 0xFFFFFF, Backend().SurfaceStore());
+    display::SurfaceParams params;
+    params.Kind = KindOf(w.Style, w.ExStyle, w.Owner != nullptr);
+    params.Bounds = w.Rect;
+    // Only a dialog is transient for its owner: an owned normal window stacks on its own.
+    if (Window* owner = LookUp(w.Owner); owner && params.Kind == display::SurfaceKind::Dialog)
+        params.Owner = owner->Surface;
+    params.Title = w.Text;
+    params.IconTitle = u.ApplicationTitle.empty() ? w.Text : u.ApplicationTitle;
+    w.Surface = Backend().CreateSurface(params);
+    if (w.Surface == 0)
+        return false;
+    u.BySurface[w.Surface] = w.Handle;
+    u.TopLevels.push_back(w.Handle);
+    GiveApplicationIcon(w);
+    return true;
+}
+
+} // namespace
+
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE, void* param) {
     UserState* u = UserIfRunning();
@@ -270,23 +318,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->Style = style & ~WS_VISIBLE;
     w->ExStyle = exStyle;
     w->Text = windowName ? windowName : "";
-    if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
-        raster::Rect work = child ? ClientRectLocal(*parentWindow) : Backend().WorkArea();
-        width = work.Width() / 2;
-        height = work.Height() / 2;
-    }
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (x == CW_USEDEFAULT) {
-        if (child) {
-            x = 0;
-            y = 0;
-        } else {
-            raster::Point p = CascadePosition(width, height);
-            x = p.X;
-            y = p.Y;
-        }
-    }
+    ApplyDefaults(child, parentWindow, x, y, width, height);
     w->Rect = raster::Rect::FromSize(x, y, width, height);
     if (child) {
         w->Parent = parent;
@@ -299,26 +331,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
     if (child) {
         parentWindow->Children.push_back(hwnd);
-    } else {
-        w->Pixels =
-            std::make_unique<raster::Surface>(width, height, 0xFFFFFF, Backend().SurfaceStore());
-        display::SurfaceParams params;
-        params.Kind = KindOf(w->Style, exStyle, w->Owner != nullptr);
-        params.Bounds = w->Rect;
-        // Only a dialog is transient for its owner: an owned normal window stacks on its own.
-        if (Window* owner = LookUp(w->Owner); owner && params.Kind == display::SurfaceKind::Dialog)
-            params.Owner = owner->Surface;
-        params.Title = w->Text;
-        params.IconTitle = u->ApplicationTitle.empty() ? w->Text : u->ApplicationTitle;
-        w->Surface = Backend().CreateSurface(params);
-        if (w->Surface == 0) {
-            u->Windows.Remove(hwnd);
-            HeapRelease(HeapRecord::Window);
-            return nullptr;
-        }
-        u->BySurface[w->Surface] = hwnd;
-        u->TopLevels.push_back(hwnd);
-        GiveApplicationIcon(*w);
+    } else if (!AttachSurface(*w, width, height)) {
+        u->Windows.Remove(hwnd);
+        HeapRelease(HeapRecord::Window);
+        return nullptr;
     }
 
     CREATESTRUCT cs;
@@ -533,80 +549,6 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     return TRUE;
 }
 
-BOOL GetWindowRect(HWND hwnd, RECT* r) {
-    Window* w = LookUp(hwnd);
-    if (!w || !r)
-        return FALSE;
-    raster::Rect s = WindowRectInSurface(*w);
-    raster::Point o = SurfaceOriginOnScreen(TopLevelOf(*w));
-    *r = RECT{s.Left + o.X, s.Top + o.Y, s.Right + o.X, s.Bottom + o.Y};
-    return TRUE;
-}
-
-BOOL GetClientRect(HWND hwnd, RECT* r) {
-    Window* w = LookUp(hwnd);
-    if (!w || !r)
-        return FALSE;
-    raster::Rect c = ClientRectLocal(*w);
-    *r = RECT{0, 0, c.Width(), c.Height()};
-    return TRUE;
-}
-
-BOOL ClientToScreen(HWND hwnd, POINT* p) {
-    Window* w = LookUp(hwnd);
-    if (!w || !p)
-        return FALSE;
-    raster::Point o = ClientOriginOnScreen(*w);
-    p->x += o.X;
-    p->y += o.Y;
-    return TRUE;
-}
-
-BOOL ScreenToClient(HWND hwnd, POINT* p) {
-    Window* w = LookUp(hwnd);
-    if (!w || !p)
-        return FALSE;
-    raster::Point o = ClientOriginOnScreen(*w);
-    p->x -= o.X;
-    p->y -= o.Y;
-    return TRUE;
-}
-
-int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
-    raster::Point a, b;
-    if (from) {
-        Window* w = LookUp(from);
-        if (!w)
-            return 0;
-        a = ClientOriginOnScreen(*w);
-    }
-    if (to) {
-        Window* w = LookUp(to);
-        if (!w)
-            return 0;
-        b = ClientOriginOnScreen(*w);
-    }
-    int dx = a.X - b.X;
-    int dy = a.Y - b.Y;
-    for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
-    return int(MAKELPARAM(dx, dy));
-}
-
-BOOL AdjustWindowRectEx(RECT* r, DWORD style, BOOL, DWORD exStyle) {
-    // Our windows have no menu bars, so the menu flag changes nothing.
-    if (!r)
-        return FALSE;
-    Insets in = NonClientInsets(style, exStyle);
-    r->left -= in.Left;
-    r->top -= in.Top;
-    r->right += in.Right;
-    r->bottom += in.Bottom;
-    return TRUE;
-}
-
 HWND GetParent(HWND hwnd) {
     Window* w = LookUp(hwnd);
     if (!w)
@@ -655,45 +597,6 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
         return at != list.end() && at != list.begin() ? *(at - 1) : nullptr;
     default:
         return nullptr;
-    }
-}
-
-HWND ChildWindowFromPointEx(HWND parent, POINT client, UINT flags) {
-    Window* w = LookUp(parent);
-    if (!w)
-        return nullptr;
-    raster::Point p{client.x, client.y};
-    if (!ClientRectLocal(*w).Contains(p))
-        return nullptr;
-    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
-        Window* c = LookUp(*it);
-        if (!c || !c->Rect.Contains(p))
-            continue;
-        if ((flags & CWP_SKIPINVISIBLE) && !(c->Style & WS_VISIBLE))
-            continue;
-        if ((flags & CWP_SKIPDISABLED) && (c->Style & WS_DISABLED))
-            continue;
-        return *it;
-    }
-    return parent;
-}
-
-HWND WindowFromPoint(POINT screen) {
-    if (!UserIfRunning())
-        return nullptr;
-    const Window* hit = FindTopLevelTopFirst([screen](const Window& top) {
-        return (top.Style & WS_VISIBLE) && top.Rect.Contains(raster::Point{screen.x, screen.y});
-    });
-    if (!hit)
-        return nullptr;
-    HWND found = hit->Handle;
-    for (;;) {
-        POINT p = screen;
-        ScreenToClient(found, &p);
-        HWND next = ChildWindowFromPointEx(found, p, CWP_SKIPINVISIBLE);
-        if (!next || next == found)
-            return found;
-        found = next;
     }
 }
 

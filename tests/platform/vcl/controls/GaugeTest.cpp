@@ -140,6 +140,30 @@ TEST_F(GaugeTest, BorderAndTextAreDrawnWhenAsked) {
     EXPECT_EQ(PixelAt(GaugeLeft + 36, GaugeTop + 1), Rgb(clYellow)); // above the text
 }
 
+// A full bar fills the face inside a single border and never the border itself: the share of
+// the face plus one column would reach the frame's last column or row.
+TEST_F(GaugeTest, AFullBarLeavesTheSingleBorderWhole) {
+    const TGaugeKind kinds[] = {gkHorizontalBar, gkVerticalBar};
+    for (TGaugeKind kind : kinds) {
+        SCOPED_TRACE(kind == gkHorizontalBar ? "horizontal" : "vertical");
+        Gauge->SetKind(kind);
+        Gauge->SetBorderStyle(bsSingle);
+        Gauge->SetProgress(100);
+        win::PumpPending();
+        for (int x = 0; x < 71; ++x) {
+            EXPECT_EQ(PixelAt(GaugeLeft + x, GaugeTop), Rgb(clWindowFrame)) << "top " << x;
+            EXPECT_EQ(PixelAt(GaugeLeft + x, GaugeTop + 18), Rgb(clWindowFrame)) << "bottom " << x;
+        }
+        for (int y = 0; y < 19; ++y) {
+            EXPECT_EQ(PixelAt(GaugeLeft, GaugeTop + y), Rgb(clWindowFrame)) << "left " << y;
+            EXPECT_EQ(PixelAt(GaugeLeft + 70, GaugeTop + y), Rgb(clWindowFrame)) << "right " << y;
+        }
+        // The face inside is filled to its edges.
+        EXPECT_EQ(PixelAt(GaugeLeft + 1, GaugeTop + 1), Rgb(clGreen));
+        EXPECT_EQ(PixelAt(GaugeLeft + 69, GaugeTop + 17), Rgb(clGreen));
+    }
+}
+
 TEST_F(GaugeTest, ARangeTurnedInsideOutIsRefusedOutsideReading) {
     Gauge->SetProgress(80);
     EXPECT_THROW(Gauge->SetMinValue(101), EInvalidOperation);

@@ -251,6 +251,42 @@ TEST_F(PanelTest, ANewCaptionRepaintsOnlyTheFace) {
     EXPECT_NE(std::count(full.begin(), full.end(), Rgb(clBtnFace)), long(full.size()));
 }
 
+// A new caption asks for the face alone, but when a sibling that covered a bevel goes before the
+// paint, that paint also draws the bevel it uncovered.
+TEST_F(PanelTest, ANewCaptionDoesNotKeepAnUncoveredBevelFromBeingPainted) {
+    struct Case {
+        const char* Name;
+        void (*Uncover)(TPanel*);
+    } cases[] = {
+        {"hidden", [](TPanel* p) { p->Hide(); }},
+        {"moved away", [](TPanel* p) { p->SetBounds(X + 60, Y, 10, 10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* panel = new TPanel(Form);
+        panel->SetParent(Form);
+        panel->SetBounds(X, Y, 40, 30);
+        panel->SetBevelOuter(bvLowered);
+        panel->SetCaption("AB");
+        auto* cover = new TPanel(Form); // over the panel's left bevel, from y 5 to 15
+        cover->SetParent(Form);
+        cover->SetBounds(X - 5, Y + 5, 10, 10);
+        cover->SetBevelOuter(bvNone);
+        cover->SetColor(clRed);
+        ShowForm();
+        ASSERT_EQ(PixelAt(X, Y + 10), Rgb(clRed));
+
+        panel->SetCaption("CD");
+        c.Uncover(cover);
+        win::PumpPending();
+        EXPECT_EQ(PixelAt(X, Y + 10), Rgb(clBtnShadow)) << "the lowered bevel's left column";
+        EXPECT_EQ(PixelAt(X + 1, Y + 10), Rgb(clBtnFace)) << "the face";
+        EXPECT_EQ(PixelAt(X - 1, Y + 10), Rgb(Form->Color())) << "the form beside it";
+        cover->Free();
+        panel->Free();
+    }
+}
+
 TEST_F(PanelTest, ASingleBorderIsTheWindowsFrame) {
     auto* panel = new TPanel(Form);
     panel->SetParent(Form);

@@ -122,9 +122,10 @@ const AnswerCase AnswerCases[] = {
           s.MovePointer(box.left + 2, box.top + 30);
           s.ReleaseButton(Button::Left);
       },
-      // Still open; the press moved the focus to the button.
-      Key(VK_RETURN)},
-     IDCANCEL},
+      // Still open, with the focus on Cancel from the press: Tab wraps it to OK. A release
+      // that pressed Cancel would have answered IDCANCEL.
+      Key(VK_TAB), Key(VK_RETURN)},
+     IDOK},
     {"ClosingTheWindowIsCancel",
      MB_OKCANCEL,
      {[](display::HeadlessBackend& s) {

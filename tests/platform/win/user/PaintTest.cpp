@@ -280,6 +280,37 @@ TEST_F(PaintTest, MovingOrHidingAChildRepaintsWhatItUncovers) {
     EXPECT_EQ(ClientPixel(T, 200, 150), 0xFFFF00u) << "where B is";
 }
 
+// A sibling lying over a bordered child's frame hides or moves away: the frame it uncovers is
+// drawn again, not only the client area.
+TEST_F(PaintTest, TheFrameASiblingUncoversIsRepainted) {
+    struct Case {
+        const char* Name;
+        void (*Uncover)(HWND);
+    } cases[] = {
+        {"hidden", [](HWND b) { ShowWindow(b, SW_HIDE); }},
+        {"moved away", [](HWND b) { MoveWindow(b, 200, 150, 40, 40, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND t = TopLevel(100, 100, 300, 240);
+        // A at (10, 10) with a border; B covers its left frame column from y 30 to 60.
+        HWND a = Child(t, 10, 10, 100, 80, WS_CHILD | WS_VISIBLE | WS_BORDER);
+        HWND b = Child(t, 0, 30, 40, 30);
+        Behaviours()[t] = FillWith(RGB(0, 0, 255));
+        Behaviours()[a] = FillWith(RGB(255, 0, 0));
+        Behaviours()[b] = FillWith(RGB(255, 255, 0));
+        Pump();
+        ASSERT_EQ(ClientPixel(t, 10, 40), 0xFFFF00u) << "B lies over A's frame";
+        ASSERT_EQ(ClientPixel(t, 10, 20), 0x000000u) << "A's frame";
+        c.Uncover(b);
+        Pump();
+        EXPECT_EQ(ClientPixel(t, 10, 40), 0x000000u) << "the left frame B covered";
+        EXPECT_EQ(ClientPixel(t, 11, 40), 0xFF0000u) << "A's client";
+        EXPECT_EQ(ClientPixel(t, 5, 40), 0x0000FFu) << "T's client";
+        DestroyWindow(t);
+    }
+}
+
 TEST_F(PaintTest, RedrawWindowFlags) {
     MakeTree();
     struct Case {

@@ -225,6 +225,26 @@ TEST_F(WindowTreeTest, WindowFromPointFindsTheDeepestShownWindow) {
     EXPECT_EQ(WindowFromPoint(POINT{104 + 10 + 5, 124 + 10 + 5}), child);
 }
 
+// A dialog is stacked in its owner's layer: over a normal window raised after it when its owner
+// is topmost, under a topmost window when its owner is not.
+TEST_F(WindowTreeTest, ADialogIsStackedInItsOwnersLayer) {
+    auto dialogOf = [](HWND owner, int x, int y) {
+        HWND d = CreateWindowEx(0, LogClass, "Dialog", WS_POPUP | WS_CAPTION, x, y, 100, 100, owner,
+                                nullptr, nullptr, nullptr);
+        ShowWindow(d, SW_SHOWNA);
+        return d;
+    };
+    HWND topmostOwner = TopLevel(0, 0, 50, 50, WS_POPUP, WS_EX_TOPMOST);
+    HWND ofTopmost = dialogOf(topmostOwner, 100, 0);
+    HWND normalOwner = TopLevel(0, 300, 50, 50);
+    HWND topmost = TopLevel(300, 0, 100, 100, WS_POPUP, WS_EX_TOPMOST);
+    HWND ofNormal = dialogOf(normalOwner, 320, 20);
+    TopLevel(120, 20, 100, 100); // normal, raised last
+    EXPECT_EQ(WindowFromPoint(POINT{150, 50}), ofTopmost) << "over the normal window";
+    EXPECT_EQ(WindowFromPoint(POINT{350, 50}), topmost) << "over the dialog of a normal window";
+    EXPECT_NE(ofNormal, nullptr);
+}
+
 TEST_F(WindowTreeTest, TopLevelWindowsBecomeSurfacesOfTheirKind) {
     HWND owner = TopLevel(0, 0, 100, 100);
     struct Case {
