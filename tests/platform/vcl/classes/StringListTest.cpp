@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::string Repeat(const std::string& piece, int times) {
@@ -139,6 +141,57 @@ TEST(StringListTest, OnChangeFiresOncePerChange) {
     EXPECT_TRUE(senders.empty());
     list.EndUpdate();
     EXPECT_EQ(senders.size(), 1u);
+}
+
+TEST(StringListTest, AnUpdateFiresOnChangeOnlyIfSomethingChanged) {
+    // One list through a row of updates: each must fire OnChange once if it changed the lines
+    // and not at all if it did not, whatever the updates before it did.
+    TStringList list;
+    int changes = 0;
+    list.OnChange = TNotifyEvent::Lambda([&](TObject*) { ++changes; });
+    struct TCase {
+        const char* What;
+        std::function<void()> Inside;
+        int Fired;
+    };
+    const TCase cases[] = {
+        {"adding", [&] { list.Add("a"); }, 1},
+        {"nothing, after a change", [] {}, 0},
+        {"several changes",
+         [&] {
+             list.Add("b");
+             list.Put(0, "c");
+             list.Delete(1);
+         },
+         1},
+        {"looking only", [&] { list.IndexOf("c"); }, 0},
+        {"setting the text", [&] { list.SetText("x\ny"); }, 1},
+        {"nothing, after setting the text", [] {}, 0},
+        {"clearing", [&] { list.Clear(); }, 1},
+        {"clearing an empty list", [&] { list.Clear(); }, 0},
+        {"a nested update that adds",
+         [&] {
+             list.BeginUpdate();
+             list.Add("n");
+             list.EndUpdate();
+         },
+         1},
+        {"a nested update that does nothing",
+         [&] {
+             list.BeginUpdate();
+             list.EndUpdate();
+         },
+         0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        changes = 0;
+        list.BeginUpdate();
+        c.Inside();
+        EXPECT_EQ(changes, 0) << "deferred to the outer EndUpdate";
+        list.EndUpdate();
+        EXPECT_EQ(changes, c.Fired);
+    }
 }
 
 TEST(StringListTest, TextSplitsAtEveryLineEnd) {

@@ -1,5 +1,6 @@
-// The non-client area: frame sizes, hit-testing, the caption's colours, closing by Alt+F4, the
-// system command, the window manager and the system menu, and moving by the caption.
+// The non-client area: frame sizes, windows smaller than their frame, hit-testing, the caption's
+// colours, closing by Alt+F4, the system command, the window manager and the system menu, and
+// moving by the caption.
 #include "UserFixture.h"
 
 #include "platform/win/user/MessageBoxes.h"
@@ -48,6 +49,35 @@ TEST_F(NonClientTest, FrameAndCaptionDecideTheClientArea) {
         EXPECT_EQ(origin.x, expected.x) << c.Name;
         EXPECT_EQ(origin.y, expected.y) << c.Name;
         DestroyWindow(w);
+    }
+}
+
+TEST_F(NonClientTest, AWindowSmallerThanItsFrameHasAnEmptyClientArea) {
+    // The captioned frame takes 8 pixels across and 28 down.
+    struct Case {
+        const char* Name;
+        int Width, Height;
+        LONG ClientWidth, ClientHeight;
+    } cases[] = {
+        {"too narrow", 5, 100, 0, 72},
+        {"too low", 100, 20, 92, 0},
+        {"both", 3, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        HWND made = TopLevel(10, 20, c.Width, c.Height, Captioned);
+        HWND shrunk = TopLevel(10, 20, 200, 150, Captioned);
+        MoveWindow(shrunk, 10, 20, c.Width, c.Height, TRUE);
+        for (HWND w : {made, shrunk}) {
+            RECT client{-1, -1, -1, -1};
+            ASSERT_TRUE(GetClientRect(w, &client)) << c.Name;
+            EXPECT_EQ(client.left, 0) << c.Name;
+            EXPECT_EQ(client.top, 0) << c.Name;
+            EXPECT_EQ(client.right, c.ClientWidth) << c.Name;
+            EXPECT_EQ(client.bottom, c.ClientHeight) << c.Name;
+        }
+        Pump(); // the frame of such a window still paints
+        DestroyWindow(made);
+        DestroyWindow(shrunk);
     }
 }
 

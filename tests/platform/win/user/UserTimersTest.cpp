@@ -1,5 +1,5 @@
-// Timers on the virtual clock: exact tick times, coalescing, the finite table, replacing and
-// killing, timer procedures.
+// Timers on the virtual clock: exact tick times, coalescing, the order of timers due together, the
+// finite table, replacing and killing, timer procedures.
 #include "UserFixture.h"
 
 #include "platform/win/kernel/Heaps.h"
@@ -64,6 +64,35 @@ TEST_F(TimerTest, TicksMissedDuringAStallAreDropped) {
         << "the next tick counts from when the last was taken";
     win::RunFor(150);
     EXPECT_EQ(*Times, (std::vector<display::Millis>{1000, 1100}));
+}
+
+TEST_F(TimerTest, TimersDueTogetherFireInDeadlineOrder) {
+    // After a stall both timers are due at once; the earlier deadline goes first, wherever
+    // either timer sits in the table.
+    struct Case {
+        const char* Name;
+        UINT FirstSet, SecondSet; // intervals of timers 1 and 2
+        std::vector<WPARAM> Expected;
+    } cases[] = {
+        {"the earlier deadline set first", 200, 300, {1, 2}},
+        {"the earlier deadline set second", 300, 200, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        HWND w = TopLevel(10, 10, 100, 100);
+        Pump();
+        SetTimer(w, 1, c.FirstSet, nullptr);
+        SetTimer(w, 2, c.SecondSet, nullptr);
+        // The program is busy past both deadlines: the clock moves without the loop running.
+        Screen->Advance(1000);
+        Screen->Wait(Screen->Horizon());
+        Log().clear();
+        Pump();
+        std::vector<WPARAM> order;
+        for (const Logged& l : LogOf(WM_TIMER, w))
+            order.push_back(l.WParam);
+        EXPECT_EQ(order, c.Expected) << c.Name;
+        DestroyWindow(w);
+    }
 }
 
 TEST_F(TimerTest, TheTableIsFinite) {
