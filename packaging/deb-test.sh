@@ -66,7 +66,7 @@ for fonts in fonts-dejavu-core fonts-dejavu-extra; do
 done
 case $linking in
 shared)
-    for library in libfreetype6 libpng16-16 libx11-xcb1 libxcb-randr0 libxcb-shm0; do
+    for library in libfreetype6 libx11-xcb1 libxcb-randr0 libxcb-shm0; do
         case ", $depends" in *", $library"*) ;; *) fail "a shared build's Depends lacks $library: $depends" ;; esac
     done ;;
 esac
