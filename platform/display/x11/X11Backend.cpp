@@ -55,6 +55,11 @@ struct X11Surface {
     // Set at the next wait, once the frame that is ready has gone out: the property is the
     // icon's every pixel as a long, some 70 000 instructions and 32 KiB of requests.
     std::optional<std::vector<IconImage>> PendingIcon;
+    // The program's moves and sizes of a turn go out as one request, its last place, when the
+    // backend next waits (or sooner where the server's idea of the place counts): "Top, then
+    // Left" is one move on the wire. `Sent`: where the server has the window, as we last asked
+    // or the manager told.
+    raster::Rect Sent;
 
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
@@ -120,6 +125,7 @@ public:
         s.Kind = params.Kind;
         s.Owner = params.Owner;
         s.Bounds = Map().ToScreen(params.Bounds);
+        s.Sent = s.Bounds;
         s.Title = params.Title;
         s.IconTitle = params.IconTitle;
         if (Lost()) {
@@ -172,6 +178,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || s->Shown || Lost())
             return;
+        SendPlace(*s); // mapped where the program put it, as the hints say
         s->Shown = true;
         s->RaiseOrder = ++FRaiseCounter;
         s->AboveRequests = 0;
@@ -226,38 +233,63 @@ public:
         XFlush(Dpy());
     }
 
-    // Moves and sizes a window (screen coordinates) as the program asked; the manager's hints
-    // follow, since some managers (i3) place a window by them when it is mapped.
-    void Place(X11Surface& target, raster::Rect bounds) {
-        X11Surface* s = &target;
-        if (s->AskedPlace)
-            s->AskedPlace = raster::Point{bounds.Left, bounds.Top}; // the latest ask counts
-        if (s->Bounds == bounds)
+    // Moves and sizes a window (screen coordinates) as the program asked. The backing follows at
+    // once, for the frames drawn before the wait; the server is told by SendPlace.
+    void Place(X11Surface& s, raster::Rect bounds) {
+        if (s.AskedPlace)
+            s.AskedPlace = raster::Point{bounds.Left, bounds.Top}; // the latest ask counts
+        if (s.Bounds == bounds)
             return;
-        bool resized = bounds.Width() != s->Bounds.Width() || bounds.Height() != s->Bounds.Height();
-        raster::Rect old = s->Bounds;
-        s->Bounds = bounds;
-        if (Lost())
+        const raster::Rect old = s.Bounds;
+        s.Bounds = bounds;
+        if (Lost() || (bounds.Width() == old.Width() && bounds.Height() == old.Height()))
             return;
-        s->MoveSerial = NextRequest(Dpy());
-        if (s->OwnMoves.size() >= 32)
-            s->OwnMoves.erase(s->OwnMoves.begin());
-        s->OwnMoves.push_back({bounds.Left, bounds.Top});
-        if (!resized) {
-            XMoveWindow(Dpy(), s->Win, bounds.Left, bounds.Top);
-            if (s->Managed())
-                SetFixedSize(*FConnection, s->Win, bounds);
-            XFlush(Dpy());
+        int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
+        s.Backing = FPresenter.ResizeBacking(s.Backing, old.Width(), old.Height(), width, height);
+        XSetWindowBackgroundPixmap(Dpy(), s.Win, s.Backing);
+    }
+
+    // Sends the window's pending place, one request; the manager's hints follow, since some
+    // managers (i3) place a window by them when it is mapped.
+    void SendPlace(X11Surface& s) {
+        if (s.Bounds == s.Sent || Lost())
+            return;
+        const raster::Rect bounds = s.Bounds, sent = s.Sent;
+        s.Sent = bounds;
+        s.MoveSerial = NextRequest(Dpy());
+        if (s.OwnMoves.size() >= 32)
+            s.OwnMoves.erase(s.OwnMoves.begin());
+        s.OwnMoves.push_back({bounds.Left, bounds.Top});
+        if (bounds.Width() == sent.Width() && bounds.Height() == sent.Height()) {
+            XMoveWindow(Dpy(), s.Win, bounds.Left, bounds.Top);
+            if (s.Managed())
+                SetFixedSize(*FConnection, s.Win, bounds);
             return;
         }
-        int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
-        s->Backing = FPresenter.ResizeBacking(s->Backing, old.Width(), old.Height(), width, height);
-        XSetWindowBackgroundPixmap(Dpy(), s->Win, s->Backing);
-        if (s->Managed())
-            SetFixedSize(*FConnection, s->Win, bounds);
-        XMoveResizeWindow(Dpy(), s->Win, bounds.Left, bounds.Top, unsigned(width),
-                          unsigned(height));
-        XFlush(Dpy());
+        if (s.Managed())
+            SetFixedSize(*FConnection, s.Win, bounds);
+        XMoveResizeWindow(Dpy(), s.Win, bounds.Left, bounds.Top,
+                          unsigned(std::max(1, bounds.Width())),
+                          unsigned(std::max(1, bounds.Height())));
+    }
+
+    // Before the wait, and before any event is taken: a configure event is judged by the serial
+    // of our last move.
+    void SendPlaces() {
+        bool any = false;
+        for (X11Surface& s : FSurfaces) {
+            any = any || s.Bounds != s.Sent;
+            SendPlace(s);
+        }
+        if (any)
+            FConnection->Flush();
+    }
+
+    // A place the backend itself chooses while it handles events goes out at once.
+    void PlaceNow(X11Surface& s, raster::Rect bounds) {
+        Place(s, bounds);
+        SendPlace(s);
+        FConnection->Flush();
     }
 
     void SetTitle(SurfaceId id, const std::string& title) override {
@@ -298,6 +330,7 @@ public:
         if (!s || !s->Managed() || !s->Shown || Lost() ||
             !FConnection->WmSupports(Atoms().NetWmMoveResize))
             return false;
+        SendPlace(*s); // the manager moves the window from where it is
         // The manager can only take the pointer once our implicit button grab is gone.
         XUngrabPointer(Dpy(), CurrentTime);
         XEvent e{};
@@ -341,6 +374,7 @@ public:
 
     std::vector<InputEvent> Wait(std::optional<Millis> deadline) override {
         std::vector<InputEvent> out;
+        SendPlaces();
         // What xcb already holds comes first, without a look at the socket.
         Drain(out, false);
         SetPendingIcons();
@@ -417,7 +451,7 @@ private:
                 continue;
             const raster::Point was =
                 before.Mapping.FromScreen(raster::Point{s.Bounds.Left, s.Bounds.Top});
-            Place(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
+            PlaceNow(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
             const raster::Point now = Map().FromScreen(raster::Point{s.Bounds.Left, s.Bounds.Top});
             if (now == was)
                 continue;
@@ -797,6 +831,7 @@ private:
             if (at == believed)
                 return;
             s->Bounds = s->Bounds.Offset(at.X - s->Bounds.Left, at.Y - s->Bounds.Top);
+            s->Sent = s->Bounds;
             ev.EventType = InputEvent::Type::Moved;
             ev.Screen = Map().FromScreen(at);
             break;
@@ -858,7 +893,8 @@ private:
             return true;
         const raster::Point believed{s.Bounds.Left, s.Bounds.Top};
         s.Bounds = s.Bounds.Offset(now.X - s.Bounds.Left, now.Y - s.Bounds.Top);
-        Place(s, s.Bounds.Offset(asked.X - now.X, asked.Y - now.Y));
+        s.Sent = s.Bounds;
+        PlaceNow(s, s.Bounds.Offset(asked.X - now.X, asked.Y - now.Y));
         if (believed != asked) {
             InputEvent ev;
             ev.EventType = InputEvent::Type::Moved;

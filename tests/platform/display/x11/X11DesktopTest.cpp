@@ -83,17 +83,19 @@ TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
     backend->MoveSurface(id, raster::Rect::FromSize(10, 20, 100, 80));
     Window ours = None;
     ASSERT_TRUE(server.WaitForWindow("placed", ours));
-    // The manager's hints tell the place before the window is mapped. The server takes the
-    // backend's requests and ours in no fixed order: look until they have arrived.
-    EXPECT_TRUE(WaitFor([&] {
-        return HintedPlace(server, ours) == raster::Point{50, 50};
-    })) << "hinted "
-        << HintedPlace(server, ours).value_or(raster::Point{-1, -1}).X;
+    // The manager's hints tell the place before the window is mapped, once the backend has
+    // waited (moves go out then). The server takes the backend's requests and ours in no fixed
+    // order: look until they have arrived.
+    Pump(*backend, [&] { return HintedPlace(server, ours) == raster::Point{50, 50}; });
+    EXPECT_EQ(HintedPlace(server, ours), (raster::Point{50, 50}))
+        << "hinted " << HintedPlace(server, ours).value_or(raster::Point{-1, -1}).X;
+    EXPECT_FALSE(server.Viewable(ours));
     backend->ShowSurface(id);
     Pump(*backend, [&] { return server.Viewable(ours); });
     EXPECT_EQ(server.Geometry(ours), raster::Rect::FromSize(50, 50, 100, 80));
     backend->MoveSurface(id, raster::Rect::FromSize(300, 200, 100, 80));
-    EXPECT_TRUE(WaitFor([&] { return server.Geometry(ours).Left == 340; }));
+    Pump(*backend, [&] { return server.Geometry(ours).Left == 340; });
+    EXPECT_EQ(server.Geometry(ours).Left, 340);
     EXPECT_TRUE(WaitFor([&] { return HintedPlace(server, ours) == raster::Point{340, 230}; }));
 
     XWarpPointer(server.Peer(), None, server.Root(), 0, 0, 0, 0, 100, 100);

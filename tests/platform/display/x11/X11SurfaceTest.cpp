@@ -202,11 +202,13 @@ TEST(X11Surface, MoveAndResize) {
         }));
         EXPECT_EQ(f.Server.Pixels(raster::Rect::FromSize(420, 210, 40, 90)),
                   std::vector<unsigned>(40 * 90, 0xC0C0C0));
-        // A burst of moves: a manager confirms each one late, after later ones were asked for.
+        // A burst of moves, a turn each: a manager confirms each one late, after later ones were
+        // asked for.
         raster::Rect last = larger;
         for (int i = 1; i <= 10; ++i) {
             last = larger.Offset(i * 7, i * 3);
             f.Backend->MoveSurface(id, last);
+            f.Backend->Wait(f.Backend->Now());
         }
         f.Sync();
         EXPECT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == last; }));
@@ -219,6 +221,47 @@ TEST(X11Surface, MoveAndResize) {
         for (auto& e : events)
             if (e.EventType == display::InputEvent::Type::Moved)
                 ADD_FAILURE() << "moved to " << e.Screen.X << "," << e.Screen.Y;
+    }
+}
+
+// The moves and sizes the program makes in one turn (a menu command sets Top, then Left) reach
+// the server as one request of the last place, with one write of the hints, when the backend
+// waits. Counted from another client: without a manager each request the server carries out
+// tells every client that listens of it.
+TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
+    Fixture f(false);
+    REQUIRE_SERVER(f);
+    const raster::Rect start = raster::Rect::FromSize(50, 60, 100, 70);
+    auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, start, 0, "placed once", ""});
+    f.Backend->ShowSurface(id);
+    f.Sync();
+    Window w = None;
+    ASSERT_TRUE(f.Server.WaitForWindow("placed once", w));
+    ASSERT_TRUE(WaitFor([&] { return f.Server.Viewable(w); }));
+    x11test::RequestCounter requests(f.Server, w);
+    struct Case {
+        const char* What;
+        std::vector<raster::Rect> Steps;
+        int Requests; // configure requests, and as many writes of the hints
+    };
+    const Case cases[] = {
+        {"Top, then Left", {start.Offset(0, 500), start.Offset(800, 500)}, 1},
+        {"moved, then sized", {start.Offset(400, 0), raster::Rect::FromSize(450, 60, 140, 90)}, 1},
+        {"away and back", {start.Offset(300, 300), start}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        f.Backend->MoveSurface(id, start);
+        f.Sync();
+        ASSERT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == start; }));
+        requests.Take();
+        for (const raster::Rect& step : c.Steps)
+            f.Backend->MoveSurface(id, step);
+        f.Sync();
+        EXPECT_EQ(f.Server.Geometry(w), c.Steps.back());
+        const x11test::RequestCounter::Counts seen = requests.Take();
+        EXPECT_EQ(seen.Configures, c.Requests);
+        EXPECT_EQ(seen.HintWrites, c.Requests);
     }
 }
 

@@ -138,6 +138,18 @@ TEST_F(X11WindowTest, DraggingTheCaptionMovesTheWindow) {
         << "the caption is shown where the window went";
 }
 
+// A command that sets the top, then the left (as "Unten rechts" does) moves the window once on
+// the wire: the moves of one turn go out together when the pump waits.
+TEST_F(X11WindowTest, TopThenLeftIsOneMoveOnTheServer) {
+    x11test::RequestCounter requests(Server, XWindow);
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(Window, nullptr, 100, 500, 0, 0, flags);
+    SetWindowPos(Window, nullptr, 700, 500, 0, 0, flags);
+    EXPECT_TRUE(PumpUntil([&] { return Server.Geometry(XWindow).Left == 700; }));
+    EXPECT_EQ(Server.Geometry(XWindow), raster::Rect::FromSize(700, 500, 240, 160));
+    EXPECT_EQ(requests.Take().Configures, 1);
+}
+
 // Under a window manager the manager moves the window; its new place still reaches us.
 class X11ManagedWindowTest : public X11WindowTest {
 public:
