@@ -1,6 +1,5 @@
 // Surfaces as X windows: where they appear, which pixels they show, what they tell the manager.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <algorithm>
 
@@ -8,6 +7,7 @@ using display::SurfaceKind;
 using display::SurfaceParams;
 using x11test::TestServer;
 using x11test::WaitFor;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -39,26 +39,6 @@ const char* KindName(SurfaceKind kind) {
     return "?";
 }
 
-struct Fixture {
-    explicit Fixture(bool windowManager) : Server(24, windowManager) {
-        if (Server.Ready())
-            Backend = display::CreateX11Backend(Error);
-    }
-    // One round trip: everything the backend sent has been carried out by the server.
-    void Sync() {
-        Backend->Wait(Backend->Now());
-        Backend->PointerPosition();
-    }
-    TestServer Server;
-    std::string Error;
-    std::unique_ptr<display::Backend> Backend;
-};
-
-#define REQUIRE_SERVER(f)                                                                          \
-    if (!(f).Server.Ready())                                                                       \
-        GTEST_SKIP() << "Xvfb or openbox is not available";                                        \
-    ASSERT_NE((f).Backend, nullptr) << (f).Error
-
 TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
     const raster::Rect bounds = raster::Rect::FromSize(100, 50, 160, 120);
     const raster::Surface pixels = PatternSurface(160, 120);
@@ -67,8 +47,8 @@ TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
                                  SurfaceKind::Hint}) {
             SCOPED_TRACE(std::string(KindName(kind)) +
                          (wm ? " under openbox" : " without manager"));
-            Fixture f(wm);
-            REQUIRE_SERVER(f);
+            X11Fixture f({.WindowManager = wm});
+            X11_REQUIRE_BACKEND(f);
             auto id = f.Backend->CreateSurface({kind, bounds, 0, "appears", "Vantrel"});
             f.Backend->Present(id, pixels, pixels.Bounds()); // before the first map
             f.Backend->ShowSurface(id);
@@ -88,9 +68,9 @@ TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
 // When the default visual is not TrueColor, the windows get a TrueColor visual of their own (and
 // its colormap); the pixels are the same.
 TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
-    TestServer server(24, false, {"-cc", "5"}); // DirectColor by default
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
+    X11Fixture f({.ServerOptions = {"-cc", "5"}, .Connect = false}); // DirectColor by default
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
     XVisualInfo tmpl{};
     tmpl.visualid = XVisualIDFromVisual(DefaultVisual(server.Peer(), 0));
     int n = 0;
@@ -100,9 +80,8 @@ TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
     XFree(info);
     ASSERT_EQ(defaultClass, DirectColor) << "the server ignored -cc";
 
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
     EXPECT_EQ(backend->PaletteSize(), 0);
     const raster::Rect bounds = raster::Rect::FromSize(30, 40, 64, 48);
     const raster::Surface pixels = PatternSurface(64, 48);
@@ -114,8 +93,8 @@ TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
 }
 
 TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     const raster::Rect bounds = raster::Rect::FromSize(10, 10, 100, 80);
     auto id = f.Backend->CreateSurface({SurfaceKind::Normal, bounds, 0, "dirty", ""});
     raster::Surface pixels(100, 80, 0xFF0000);
@@ -142,8 +121,8 @@ TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
 }
 
 TEST(X11Surface, UncoveredPixelsComeBackWithoutPresenting) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     const raster::Rect bounds = raster::Rect::FromSize(200, 200, 120, 90);
     const raster::Surface pixels = PatternSurface(120, 90);
     auto id = f.Backend->CreateSurface({SurfaceKind::Normal, bounds, 0, "uncovered", ""});
@@ -164,8 +143,8 @@ TEST(X11Surface, UncoveredPixelsComeBackWithoutPresenting) {
 TEST(X11Surface, MoveAndResize) {
     for (bool wm : {false, true}) {
         SCOPED_TRACE(wm ? "under openbox" : "without manager");
-        Fixture f(wm);
-        REQUIRE_SERVER(f);
+        X11Fixture f({.WindowManager = wm});
+        X11_REQUIRE_BACKEND(f);
         const raster::Rect first = raster::Rect::FromSize(50, 60, 100, 70);
         auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, first, 0, "moving", ""});
         const raster::Surface pixels = PatternSurface(100, 70);
@@ -229,8 +208,8 @@ TEST(X11Surface, MoveAndResize) {
 // waits. Counted from another client: without a manager each request the server carries out
 // tells every client that listens of it.
 TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     const raster::Rect start = raster::Rect::FromSize(50, 60, 100, 70);
     auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, start, 0, "placed once", ""});
     f.Backend->ShowSurface(id);
@@ -267,8 +246,8 @@ TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
 
 // What a window says about itself, read before it is first mapped (the manager acts on it then).
 TEST(X11Surface, PropertiesByKind) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     TestServer& s = f.Server;
     auto owner =
         f.Backend->CreateSurface({SurfaceKind::Normal, {0, 0, 50, 50}, 0, "owner", "Vantrel"});
@@ -354,8 +333,8 @@ TEST(X11Surface, PropertiesByKind) {
 }
 
 TEST(X11Surface, NamesAndIcon) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     TestServer& s = f.Server;
     struct Case {
         const char* What;
