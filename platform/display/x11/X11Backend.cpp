@@ -7,7 +7,7 @@
 #include "platform/display/x11/X11Placement.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/display/x11/X11Stacking.h"
-#include "platform/display/x11/X11Surface.h"
+#include "platform/display/x11/X11SurfaceList.h"
 #include "platform/display/x11/X11WindowProperties.h"
 
 #include <X11/XKBlib.h>

@@ -7,7 +7,7 @@
 #include "platform/display/x11/X11Focus.h"
 #include "platform/display/x11/X11Placement.h"
 #include "platform/display/x11/X11Stacking.h"
-#include "platform/display/x11/X11Surface.h"
+#include "platform/display/x11/X11SurfaceList.h"
 
 #include <array>
 #include <vector>

@@ -7,7 +7,7 @@
 // all keys; a submenu's grab returns to the menu below it when it closes.
 #include "platform/display/Backend.h"
 #include "platform/display/x11/X11Connection.h"
-#include "platform/display/x11/X11Surface.h"
+#include "platform/display/x11/X11SurfaceList.h"
 
 #include <vector>
 

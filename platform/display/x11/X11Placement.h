@@ -6,7 +6,7 @@
 #include "platform/display/DesktopMapping.h"
 #include "platform/display/x11/X11Connection.h"
 #include "platform/display/x11/X11Presenter.h"
-#include "platform/display/x11/X11Surface.h"
+#include "platform/display/x11/X11SurfaceList.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // program's (not topmost) window covers raises itself.
 #include "platform/display/Backend.h"
 #include "platform/display/x11/X11Connection.h"
-#include "platform/display/x11/X11Surface.h"
+#include "platform/display/x11/X11SurfaceList.h"
 
 namespace display {
 

@@ -1,6 +1,5 @@
 #pragma once
-// The backend's top-level windows: what it keeps of each, and the list its parts (placement,
-// stacking, focus, events) share.
+// What the backend keeps of each of its top-level windows.
 #include "platform/display/Backend.h"
 
 #include <X11/Xlib.h>
@@ -49,21 +48,6 @@ struct X11Surface {
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
     raster::Point Corner() const { return {Bounds.Left, Bounds.Top}; }
-};
-
-// Our windows in the order they were made. A pointer into it holds until the next Add or Remove.
-class X11SurfaceList {
-public:
-    X11Surface* Find(SurfaceId id);
-    X11Surface* FindWindow(Window window);
-    void Add(const X11Surface& surface) { FSurfaces.push_back(surface); }
-    void Remove(SurfaceId id);
-
-    auto begin() { return FSurfaces.begin(); }
-    auto end() { return FSurfaces.end(); }
-
-private:
-    std::vector<X11Surface> FSurfaces;
 };
 
 } // namespace display

@@ -1,4 +1,4 @@
-#include "platform/display/x11/X11Surface.h"
+#include "platform/display/x11/X11SurfaceList.h"
 
 #include <algorithm>
 
