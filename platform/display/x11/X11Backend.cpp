@@ -133,6 +133,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || !s->Shown || Lost())
             return;
+        FPlacement.Send(*s); // withdrawn where the program put it, in the order it asked
         FFocus.Leaving(*s);
         s->Shown = false;
         s->ActivateWhenMapped = false;
