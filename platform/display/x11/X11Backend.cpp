@@ -62,6 +62,7 @@ public:
     std::shared_ptr<raster::PixelStore> SurfaceStore() override { return FPresenter.Store(); }
 
     SurfaceId CreateSurface(const SurfaceParams& params) override {
+        FPlacement.SendAll();
         X11Surface s;
         s.Id = ++FLastId;
         s.Kind = params.Kind;
@@ -102,6 +103,7 @@ public:
         X11Surface* s = Find(id);
         if (!s)
             return;
+        FPlacement.SendAll();
         if (!Lost()) {
             FFocus.Leaving(*s);
             XDestroyWindow(Dpy(), s->Win);
@@ -116,7 +118,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || s->Shown || Lost())
             return;
-        FPlacement.Send(*s); // mapped where the program put it, as the hints say
+        FPlacement.SendAll(); // mapped where the program put it, as the hints say
         s->Shown = true;
         if (s->Managed()) {
             s->AskedPlace = s->Corner();
@@ -133,7 +135,7 @@ public:
         X11Surface* s = Find(id);
         if (!s || !s->Shown || Lost())
             return;
-        FPlacement.Send(*s); // withdrawn where the program put it, in the order it asked
+        FPlacement.SendAll();
         FFocus.Leaving(*s);
         s->Shown = false;
         s->ActivateWhenMapped = false;
@@ -159,6 +161,7 @@ public:
         s->Owner = owner;
         if (Lost())
             return;
+        FPlacement.SendAll();
         const X11Surface* o = owner ? Find(owner) : nullptr;
         SetKindProperties(*FConnection, s->Win, kind, o ? o->Win : None);
         XSelectInput(Dpy(), s->Win, EventMaskOf(kind));
@@ -171,6 +174,7 @@ public:
             return;
         s->Title = title;
         if (!Lost()) {
+            FPlacement.SendAll();
             SetNames(*FConnection, s->Win, s->Title, s->IconTitle);
             XFlush(Dpy());
         }
@@ -180,13 +184,16 @@ public:
         X11Surface* s = Find(id);
         if (!s || Lost())
             return;
+        FPlacement.SendAll();
         FStacking.Raise(*s);
         XFlush(Dpy());
     }
 
     void ActivateSurface(SurfaceId id) override {
-        if (X11Surface* s = Find(id))
+        if (X11Surface* s = Find(id)) {
+            FPlacement.SendAll();
             FFocus.Activate(*s, CurrentTime);
+        }
     }
 
     SurfaceId ActiveSurface() const override { return FFocus.Active(); }
@@ -204,7 +211,7 @@ public:
         if (!s || !s->Managed() || !s->Shown || Lost() ||
             !FConnection->WmSupports(atoms.NetWmMoveResize))
             return false;
-        FPlacement.Send(*s); // the manager moves the window from where it is
+        FPlacement.SendAll(); // the manager moves the window from where it is
         // The manager can only take the pointer once our implicit button grab is gone.
         XUngrabPointer(Dpy(), CurrentTime);
         XEvent e{};
@@ -248,7 +255,8 @@ public:
 
     std::vector<InputEvent> Wait(std::optional<Millis> deadline) override {
         std::vector<InputEvent> out;
-        FPlacement.SendAll();
+        if (FPlacement.SendAll())
+            FConnection->Flush();
         // What xcb already holds comes first, without a look at the socket.
         FEvents.Drain(out, false);
         SetPendingIcons();

@@ -53,14 +53,13 @@ void X11Placement::Send(X11Surface& s) {
                       unsigned(std::max(1, bounds.Height())));
 }
 
-void X11Placement::SendAll() {
+bool X11Placement::SendAll() {
     bool any = false;
     for (X11Surface& s : FSurfaces) {
         any = any || s.Bounds != s.Sent;
         Send(s);
     }
-    if (any)
-        FConnection.Flush();
+    return any;
 }
 
 void X11Placement::PlaceNow(X11Surface& s, raster::Rect bounds) {

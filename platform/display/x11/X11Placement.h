@@ -23,13 +23,12 @@ public:
     const DesktopMapping& Map() const { return Desktop().Mapping; }
 
     // Moves and sizes a window (screen coordinates) as the program asked. The backing follows at
-    // once, for the frames drawn before the wait; the server is told by Send.
+    // once, for the frames drawn before the wait; the server is told by SendAll.
     void Place(X11Surface& s, raster::Rect bounds);
-    // Sends the window's pending place, one request, and the hints for it.
-    void Send(X11Surface& s);
-    // Sends every pending place and flushes: before the wait, and before any event is taken, since
-    // a configure event is judged by the serial of our last move.
-    void SendAll();
+    // Sends every pending place; true when there was one. Before the wait, before any event is
+    // taken (a configure event is judged by the serial of our last move), and before any other
+    // request of the program's, so that the server sees them in the program's order.
+    bool SendAll();
 
     // A configure event of one of our managed windows: true, with the window's new place in
     // `at`, when someone else (the manager, another program) moved it.
@@ -48,6 +47,8 @@ private:
         DesktopMapping Mapping;
     };
     const DesktopState& Desktop() const;
+    // Sends the window's pending place, one request, and the hints for it.
+    void Send(X11Surface& s);
     // A place the backend itself chooses while it handles events goes out at once.
     void PlaceNow(X11Surface& s, raster::Rect bounds);
     Display* Dpy() const { return FConnection.Dpy(); }

@@ -26,9 +26,9 @@ struct X11Surface {
     // last confirmed. A manager answers asynchronously, so a confirmation of an earlier move
     // can come after a later request has already been carried out.
     std::vector<raster::Point> OwnMoves;
-    // The program's moves and sizes of a turn go out as one request, its last place, when the
-    // backend next waits (or sooner where the server's idea of the place counts): "Top, then
-    // Left" is one move on the wire. `Sent`: where the server has the window, as we last asked
+    // The program's moves and sizes go out as one request, the last place, when the backend next
+    // waits or sends another request of the program's: "Top, then Left" is one move on the
+    // wire. `Sent`: where the server has the window, as we last asked
     // or the manager told.
     raster::Rect Sent;
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer

@@ -2,6 +2,7 @@
 #include "tests/support/X11Fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using display::SurfaceKind;
 using display::SurfaceParams;
@@ -241,6 +242,50 @@ TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
         const x11test::RequestCounter::Counts seen = requests.Take();
         EXPECT_EQ(seen.Configures, c.Requests);
         EXPECT_EQ(seen.HintWrites, c.Requests);
+    }
+}
+
+// A place the backend still holds goes out before the program's next request, so that the server
+// sees what the program did in its order: a window moved, then renamed or hidden, is moved
+// first, without any wait between.
+TEST(X11Surface, APlaceGoesOutBeforeTheNextRequest) {
+    struct Case {
+        const char* What;
+        std::function<void(display::Backend&, display::SurfaceId)> Next;
+        int Told; // the event that tells of the next request
+    };
+    const Case cases[] = {
+        {"renamed", [](display::Backend& b, display::SurfaceId id) { b.SetTitle(id, "renamed"); },
+         PropertyNotify},
+        {"hidden", [](display::Backend& b, display::SurfaceId id) { b.HideSurface(id); },
+         UnmapNotify},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        X11Fixture f;
+        X11_REQUIRE_BACKEND(f);
+        const raster::Rect start = raster::Rect::FromSize(50, 60, 100, 70);
+        auto id = f.Backend->CreateSurface({SurfaceKind::Normal, start, 0, "ordered", ""});
+        f.Backend->ShowSurface(id);
+        f.Sync();
+        Window w = None;
+        ASSERT_TRUE(f.Server.WaitForWindow("ordered", w));
+        XSelectInput(f.Server.Peer(), w, StructureNotifyMask | PropertyChangeMask);
+        XSync(f.Server.Peer(), False);
+        f.Backend->MoveSurface(id, start.Offset(200, 100));
+        c.Next(*f.Backend, id);
+        std::vector<int> seen; // what the server did, in its order
+        XEvent e;
+        WaitFor([&] {
+            while (
+                XCheckWindowEvent(f.Server.Peer(), w, StructureNotifyMask | PropertyChangeMask, &e))
+                seen.push_back(e.type);
+            return std::find(seen.begin(), seen.end(), c.Told) != seen.end();
+        });
+        auto configured = std::find(seen.begin(), seen.end(), ConfigureNotify);
+        auto told = std::find(seen.begin(), seen.end(), c.Told);
+        ASSERT_NE(told, seen.end());
+        EXPECT_LT(configured - seen.begin(), told - seen.begin()) << "the move came after";
     }
 }
 
