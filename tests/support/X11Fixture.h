@@ -80,6 +80,15 @@ public:
             limitMs);
     }
 
+    // Shows a surface and looks until its window (named `title`) is viewable; None if it never is.
+    Window Show(display::SurfaceId id, const std::string& title) {
+        Backend->ShowSurface(id);
+        Window w = None;
+        if (!Server.WaitForWindow(title, w) || !Pump([&] { return Server.Viewable(w); }))
+            return None;
+        return w;
+    }
+
     TestServer Server;
     std::string Error;
     std::unique_ptr<display::Backend> Backend;

@@ -204,6 +204,9 @@ TEST(X11Surface, MoveAndResize) {
     }
 }
 
+// Where the tests of moves put their window first.
+const raster::Rect Start = raster::Rect::FromSize(50, 60, 100, 70);
+
 // The moves and sizes the program makes in one turn (a menu command sets Top, then Left) reach
 // the server as one request of the last place, with one write of the hints, when the backend
 // waits. Counted from another client: without a manager each request the server carries out
@@ -211,13 +214,9 @@ TEST(X11Surface, MoveAndResize) {
 TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
     X11Fixture f;
     X11_REQUIRE_BACKEND(f);
-    const raster::Rect start = raster::Rect::FromSize(50, 60, 100, 70);
-    auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, start, 0, "placed once", ""});
-    f.Backend->ShowSurface(id);
-    f.Sync();
-    Window w = None;
-    ASSERT_TRUE(f.Server.WaitForWindow("placed once", w));
-    ASSERT_TRUE(WaitFor([&] { return f.Server.Viewable(w); }));
+    auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, Start, 0, "placed once", ""});
+    const Window w = f.Show(id, "placed once");
+    ASSERT_NE(w, None);
     x11test::RequestCounter requests(f.Server, w);
     struct Case {
         const char* What;
@@ -225,15 +224,15 @@ TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
         int Requests; // configure requests, and as many writes of the hints
     };
     const Case cases[] = {
-        {"Top, then Left", {start.Offset(0, 500), start.Offset(800, 500)}, 1},
-        {"moved, then sized", {start.Offset(400, 0), raster::Rect::FromSize(450, 60, 140, 90)}, 1},
-        {"away and back", {start.Offset(300, 300), start}, 0},
+        {"Top, then Left", {Start.Offset(0, 500), Start.Offset(800, 500)}, 1},
+        {"moved, then sized", {Start.Offset(400, 0), raster::Rect::FromSize(450, 60, 140, 90)}, 1},
+        {"away and back", {Start.Offset(300, 300), Start}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        f.Backend->MoveSurface(id, start);
+        f.Backend->MoveSurface(id, Start);
         f.Sync();
-        ASSERT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == start; }));
+        ASSERT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == Start; }));
         requests.Take();
         for (const raster::Rect& step : c.Steps)
             f.Backend->MoveSurface(id, step);
@@ -264,15 +263,12 @@ TEST(X11Surface, APlaceGoesOutBeforeTheNextRequest) {
         SCOPED_TRACE(c.What);
         X11Fixture f;
         X11_REQUIRE_BACKEND(f);
-        const raster::Rect start = raster::Rect::FromSize(50, 60, 100, 70);
-        auto id = f.Backend->CreateSurface({SurfaceKind::Normal, start, 0, "ordered", ""});
-        f.Backend->ShowSurface(id);
-        f.Sync();
-        Window w = None;
-        ASSERT_TRUE(f.Server.WaitForWindow("ordered", w));
+        auto id = f.Backend->CreateSurface({SurfaceKind::Normal, Start, 0, "ordered", ""});
+        const Window w = f.Show(id, "ordered");
+        ASSERT_NE(w, None);
         XSelectInput(f.Server.Peer(), w, StructureNotifyMask | PropertyChangeMask);
         XSync(f.Server.Peer(), False);
-        f.Backend->MoveSurface(id, start.Offset(200, 100));
+        f.Backend->MoveSurface(id, Start.Offset(200, 100));
         c.Next(*f.Backend, id);
         std::vector<int> seen; // what the server did, in its order
         XEvent e;
