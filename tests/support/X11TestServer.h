@@ -337,6 +337,37 @@ private:
     bool FReady = false;
 };
 
+// What the server has carried out on one window, as another client hears of it: configure
+// requests (told to every listener while no manager redirects them) and writes of the manager's
+// size hints. Take() counts what has come since the last Take; whatever a request of the
+// backend's that has been answered since did has come by then.
+class RequestCounter {
+public:
+    struct Counts {
+        int Configures = 0;
+        int HintWrites = 0;
+    };
+    RequestCounter(const TestServer& server, Window window) : FServer(server), FWindow(window) {
+        XSelectInput(FServer.Peer(), FWindow, StructureNotifyMask | PropertyChangeMask);
+        XSync(FServer.Peer(), False);
+    }
+    Counts Take() {
+        XSync(FServer.Peer(), False);
+        Counts counts;
+        XEvent e;
+        while (XCheckWindowEvent(FServer.Peer(), FWindow, StructureNotifyMask | PropertyChangeMask,
+                                 &e)) {
+            counts.Configures += e.type == ConfigureNotify;
+            counts.HintWrites += e.type == PropertyNotify && e.xproperty.atom == XA_WM_NORMAL_HINTS;
+        }
+        return counts;
+    }
+
+private:
+    const TestServer& FServer;
+    Window FWindow;
+};
+
 // A surface's pixels in the order and form TestServer::Pixels reads the screen.
 inline std::vector<unsigned> PixelsOf(const raster::Surface& s) {
     std::vector<unsigned> out;

@@ -31,10 +31,13 @@
 // window not yet shown takes effect once it is mapped. Without a manager, hiding or destroying the
 // active window activates its owner.
 //
-// Moves. A move by the manager or another program is a Moved event; moves of our own are not. A
-// manager that maps a window elsewhere than asked is asked once more.
-// BeginSystemMove hands a caption drag to the manager (_NET_WM_MOVERESIZE, which takes over the
-// pointer: no ButtonUp follows), or returns false so that the caller moves the window itself.
+// Moves. The program's moves and sizes of a window go out as one request of its last place (and
+// one write of the hints) when the backend next waits, or before any other request of the
+// program's but a present (so the server sees what the program did in its order). A move by the
+// manager or another program is a Moved event; moves of our own are not. A manager that maps a
+// window elsewhere than asked is asked once more. BeginSystemMove hands a caption drag to the
+// manager (_NET_WM_MOVERESIZE, which takes over the pointer: no ButtonUp follows), or returns false
+// so that the caller moves the window itself.
 //
 // Faults. Protocol errors are written to stderr. Losing the server gives one ConnectionLost
 // event; from then on every call is harmless and Wait only waits for its deadline or Wake.

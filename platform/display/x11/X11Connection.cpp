@@ -1,10 +1,11 @@
 #include "platform/display/x11/X11Connection.h"
 #include "platform/display/x11/X11DisplayName.h"
+#include "platform/display/x11/X11Errors.h"
+#include "platform/display/x11/X11Struts.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlibint.h> // XESetWireToEvent, for the events of RandR
-#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -24,65 +24,6 @@
 namespace display {
 
 namespace {
-
-// Protocol errors are faults of ours or of a window someone else destroyed; either way they must
-// be seen, not dropped.
-int ReportXError(Display* dpy, XErrorEvent* e) {
-    // The focus is set only on a viewable window, but the window manager may unmap it before
-    // the request arrives: that refusal is expected, and the next activation sets it.
-    if (e->request_code == X_SetInputFocus && e->error_code == BadMatch)
-        return 0;
-    char text[256] = {};
-    XGetErrorText(dpy, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "vantrel: X error: %s (request %d.%d, resource 0x%lx)\n", text,
-                 e->request_code, e->minor_code, e->resourceid);
-    return 0;
-}
-
-// An error that a request's reply brings back, told as the handler tells Xlib's.
-void ReportXcbError(Display* dpy, const xcb_generic_error_t& error) {
-    XErrorEvent e{};
-    e.display = dpy;
-    e.serial = error.full_sequence;
-    e.error_code = error.error_code;
-    e.request_code = error.major_code;
-    e.minor_code = error.minor_code;
-    e.resourceid = error.resource_id;
-    ReportXError(dpy, &e);
-}
-
-// The reply to a request sent through xcb. xcb drops the error of a request with a reply unless
-// it is asked for; asked for here, it is reported as every other protocol error is.
-template <class Reply, class Cookie>
-Reply* Answer(Display* dpy, xcb_connection_t* x,
-              Reply* (*get)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
-    xcb_generic_error_t* error = nullptr;
-    Reply* reply = get(x, cookie, &error);
-    if (error) {
-        ReportXcbError(dpy, *error);
-        std::free(error);
-    }
-    return reply;
-}
-
-// The displays whose server has gone. Xlib calls the handler again for every request it cannot
-// send after that, and the loss is told once. Such a display is never closed (closing would
-// write to it, and Xlib would report each request it drops); kept here, it stays reachable until
-// the process ends.
-std::vector<Display*>& LostDisplays() {
-    static auto* lost = new std::vector<Display*>; // never destroyed: reachable to the end
-    return *lost;
-}
-
-int ReportIoError(Display* dpy) {
-    std::vector<Display*>& lost = LostDisplays();
-    if (std::find(lost.begin(), lost.end(), dpy) != lost.end())
-        return 0;
-    lost.push_back(dpy);
-    std::fprintf(stderr, "vantrel: lost the connection to the X server %s\n",
-                 DisplayNameForMessage(DisplayString(dpy)).c_str());
-    return 0;
-}
 
 // A server that takes the connection and never answers would hold the start for good, inside
 // Xlib's or xcb's reads, which retry when a signal interrupts them. So the start has a deadline:
@@ -155,17 +96,6 @@ static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / siz
 } // namespace
 
 namespace {
-
-// The items of a format-32 property of `type`; empty when it is absent or of another type.
-std::vector<unsigned long> CardinalsIn(xcb_get_property_reply_t* reply, Atom type) {
-    std::vector<unsigned long> out;
-    if (reply && reply->type == type && reply->format == 32) {
-        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        out.assign(values, values + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return out;
-}
 
 xcb_get_property_cookie_t AskCardinals(xcb_connection_t* x, Window window, Atom property,
                                        Atom type) {
@@ -570,99 +500,33 @@ bool X11Connection::Watched(xcb_void_cookie_t cookie) const {
     return error == nullptr;
 }
 
-// Three levels of the tree, a batch of requests each: the root's children, what a manager's
-// frame holds, and what its inner frame holds. Windows may go while they are asked; their
-// errors are expected and dropped.
 std::vector<Strut> X11Connection::AskStruts() const {
-    std::vector<Strut> out;
-    std::vector<Window> level;
+    std::vector<Window> top;
     if (FRootChildrenReady) {
-        level.swap(FRootChildren);
+        top.swap(FRootChildren);
         FRootChildrenReady = false;
     } else {
         xcb_query_tree_reply_t* t =
             xcb_query_tree_reply(FXcb, xcb_query_tree(FXcb, std::uint32_t(FRoot)), nullptr);
         if (t) {
             const xcb_window_t* children = xcb_query_tree_children(t);
-            level.assign(children, children + xcb_query_tree_children_length(t));
+            top.assign(children, children + xcb_query_tree_children_length(t));
             std::free(t);
         }
     }
-    std::vector<Window> tops = level; // the root's child each window of `level` is under
-    std::vector<Window> holders, holderTops;
-    constexpr int Levels = 3;
-    constexpr std::size_t MostWindows = 4096; // a bound on the work of one look
-    std::size_t seen = 0;
-    for (int depth = 0; depth < Levels && !level.empty() && seen < MostWindows; ++depth) {
-        const std::size_t n = (std::min)(level.size(), MostWindows - seen);
-        seen += n;
-        struct Asked {
-            xcb_get_window_attributes_cookie_t Attributes;
-            xcb_get_property_cookie_t Partial, Plain;
-            xcb_query_tree_cookie_t Tree;
-        };
-        std::vector<Asked> asked(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t w = std::uint32_t(level[i]);
-            asked[i].Attributes = xcb_get_window_attributes(FXcb, w);
-            asked[i].Partial = xcb_get_property(FXcb, 0, w, std::uint32_t(FAtoms.NetWmStrutPartial),
-                                                XA_CARDINAL, 0, 12);
-            asked[i].Plain =
-                xcb_get_property(FXcb, 0, w, std::uint32_t(FAtoms.NetWmStrut), XA_CARDINAL, 0, 4);
-            if (depth + 1 < Levels)
-                asked[i].Tree = xcb_query_tree(FXcb, w);
-        }
-        std::vector<Window> next, nextTops;
-        for (std::size_t i = 0; i < n; ++i) {
-            xcb_generic_error_t* error = nullptr;
-            auto* a = xcb_get_window_attributes_reply(FXcb, asked[i].Attributes, &error);
-            std::free(error);
-            error = nullptr;
-            auto partial =
-                CardinalsIn(xcb_get_property_reply(FXcb, asked[i].Partial, &error), XA_CARDINAL);
-            std::free(error);
-            error = nullptr;
-            auto plain =
-                CardinalsIn(xcb_get_property_reply(FXcb, asked[i].Plain, &error), XA_CARDINAL);
-            std::free(error);
-            error = nullptr;
-            xcb_query_tree_reply_t* t = nullptr;
-            if (depth + 1 < Levels) {
-                t = xcb_query_tree_reply(FXcb, asked[i].Tree, &error);
-                std::free(error);
-            }
-            // A manager's frame may be override-redirect (i3's are); a dock itself is not.
-            const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-            const bool client = viewable && !a->override_redirect;
-            std::free(a);
-            Strut s;
-            if (client && StrutFromCardinals(partial, plain, FWhole, s)) {
-                out.push_back(s);
-                holders.push_back(level[i]);
-                holderTops.push_back(tops[i]);
-            } else if (viewable && t) {
-                const xcb_window_t* children = xcb_query_tree_children(t);
-                for (int k = 0; k < xcb_query_tree_children_length(t); ++k) {
-                    next.push_back(children[k]);
-                    nextTops.push_back(tops[i]);
-                }
-            }
-            std::free(t);
-        }
-        level.swap(next);
-        tops.swap(nextTops);
-    }
+    StrutsFound found =
+        FindStruts(FXcb, FAtoms.NetWmStrutPartial, FAtoms.NetWmStrut, FWhole, std::move(top));
     // A dock's strut that changes is seen through its property; one that goes, through the
     // unmap or destruction of its top window, which the root tells.
     std::vector<xcb_void_cookie_t> watches;
-    for (Window w : holders)
+    for (Window w : found.Holders)
         if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
             watches.push_back(Watch(w, PropertyChangeMask));
     for (xcb_void_cookie_t cookie : watches)
         Watched(cookie);
-    FStrutWindows = holders;
-    FStrutTopLevels = holderTops;
-    return out;
+    FStrutWindows = std::move(found.Holders);
+    FStrutTopLevels = std::move(found.HolderTops);
+    return found.Struts;
 }
 
 raster::Point X11Connection::PointerPosition() const {

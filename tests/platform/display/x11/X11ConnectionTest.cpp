@@ -1,29 +1,14 @@
 // The connection's faults and the wait point.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <unistd.h>
 
 using display::InputEvent;
 using display::SurfaceKind;
 using x11test::TestServer;
+using x11test::X11Fixture;
 
 namespace {
-
-struct Fixture {
-    Fixture() {
-        if (Server.Ready())
-            Backend = display::CreateX11Backend(Error);
-    }
-    TestServer Server;
-    std::string Error;
-    std::unique_ptr<display::Backend> Backend;
-};
-
-#define REQUIRE_SERVER(f)                                                                          \
-    if (!(f).Server.Ready())                                                                       \
-        GTEST_SKIP() << "Xvfb is not available";                                                   \
-    ASSERT_NE((f).Backend, nullptr) << (f).Error
 
 // A hang would otherwise stall the whole run; the alarm ends the process, failing the test.
 struct Watchdog {
@@ -48,8 +33,8 @@ TEST(X11Connection, LosingTheServerGivesConnectionLost) {
     for (const Case& c : {Case{"met while waiting", false}, Case{"met in a query", true}}) {
         SCOPED_TRACE(c.What);
         Watchdog watchdog;
-        Fixture f;
-        REQUIRE_SERVER(f);
+        X11Fixture f;
+        X11_REQUIRE_BACKEND(f);
         auto id = f.Backend->CreateSurface(
             {SurfaceKind::Topmost, raster::Rect::FromSize(10, 10, 50, 40), 0, "lost", ""});
         f.Backend->ShowSurface(id);
@@ -84,8 +69,8 @@ TEST(X11Connection, LosingTheServerGivesConnectionLost) {
 // A protocol error, here from a window someone else destroyed, is reported, not dropped, and
 // the program goes on.
 TEST(X11Connection, ProtocolErrorsAreReported) {
-    Fixture f;
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     auto id = f.Backend->CreateSurface(
         {SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 40), 0, "doomed", ""});
     f.Backend->ShowSurface(id);
@@ -109,9 +94,9 @@ TEST(X11Connection, ProtocolErrorsAreReported) {
 // A manager that has gone leaves its check property on the root and a window that no longer
 // exists: that is no manager (a caption drag is ours to do), and asking about it is no fault.
 TEST(X11Connection, AManagerThatHasGoneIsNoManagerAndNoError) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
+    X11Fixture f({.Connect = false});
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
     Window check = server.CreateForeignWindow(raster::Rect::FromSize(0, 0, 1, 1), "old manager");
     unsigned long value = check;
     XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_SUPPORTING_WM_CHECK"),
@@ -127,9 +112,8 @@ TEST(X11Connection, AManagerThatHasGoneIsNoManagerAndNoError) {
             XDestroyWindow(server.Peer(), check);
         XSync(server.Peer(), False);
         testing::internal::CaptureStderr();
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(f.Connect()) << f.Error;
+        auto& backend = f.Backend;
         auto id = backend->CreateSurface(
             {SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 40), 0, "dragged", ""});
         backend->ShowSurface(id);
@@ -142,8 +126,8 @@ TEST(X11Connection, AManagerThatHasGoneIsNoManagerAndNoError) {
 
 TEST(X11Connection, WakeEndsAWaitAndIsUsedUp) {
     Watchdog watchdog;
-    Fixture f;
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     f.Backend->Wake();
     f.Backend->Wake();
     EXPECT_TRUE(f.Backend->Wait(std::nullopt).empty()); // no deadline: only the wake ends it

@@ -1,8 +1,7 @@
 // The backend's desktop: the work area that docks leave, the platform's coordinates based at its
 // corner, windows kept inside when the display changes, the manager's hints kept true, and
 // stacking with a manager that drops the topmost state or without any manager.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -12,6 +11,7 @@ using display::InputEvent;
 using display::SurfaceKind;
 using x11test::TestServer;
 using x11test::WaitFor;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -65,16 +65,15 @@ std::optional<raster::Point> HintedPlace(const TestServer& server, Window w) {
 // Docks on the top and the left edge: the work area starts at their inner corner, and that is
 // the platform's (0, 0); windows, hints and the pointer are placed and told from there.
 TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
+    X11Fixture f({.Connect = false});
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
     CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
                {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
     CreateDock(server, raster::Rect::FromSize(0, 30, 40, 738),
                {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0});
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
     EXPECT_EQ(backend->WorkArea(), raster::Rect::FromSize(0, 0, 984, 738));
     EXPECT_EQ(backend->ScreenRect(), raster::Rect::FromSize(-40, -30, 1024, 768));
 
@@ -83,17 +82,19 @@ TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
     backend->MoveSurface(id, raster::Rect::FromSize(10, 20, 100, 80));
     Window ours = None;
     ASSERT_TRUE(server.WaitForWindow("placed", ours));
-    // The manager's hints tell the place before the window is mapped. The server takes the
-    // backend's requests and ours in no fixed order: look until they have arrived.
-    EXPECT_TRUE(WaitFor([&] {
-        return HintedPlace(server, ours) == raster::Point{50, 50};
-    })) << "hinted "
-        << HintedPlace(server, ours).value_or(raster::Point{-1, -1}).X;
+    // The manager's hints tell the place before the window is mapped, once the backend has
+    // waited (moves go out then). The server takes the backend's requests and ours in no fixed
+    // order: look until they have arrived.
+    Pump(*backend, [&] { return HintedPlace(server, ours) == raster::Point{50, 50}; });
+    EXPECT_EQ(HintedPlace(server, ours), (raster::Point{50, 50}))
+        << "hinted " << HintedPlace(server, ours).value_or(raster::Point{-1, -1}).X;
+    EXPECT_FALSE(server.Viewable(ours));
     backend->ShowSurface(id);
     Pump(*backend, [&] { return server.Viewable(ours); });
     EXPECT_EQ(server.Geometry(ours), raster::Rect::FromSize(50, 50, 100, 80));
     backend->MoveSurface(id, raster::Rect::FromSize(300, 200, 100, 80));
-    EXPECT_TRUE(WaitFor([&] { return server.Geometry(ours).Left == 340; }));
+    Pump(*backend, [&] { return server.Geometry(ours).Left == 340; });
+    EXPECT_EQ(server.Geometry(ours).Left, 340);
     EXPECT_TRUE(WaitFor([&] { return HintedPlace(server, ours) == raster::Point{340, 230}; }));
 
     XWarpPointer(server.Peer(), None, server.Root(), 0, 0, 0, 0, 100, 100);
@@ -104,12 +105,10 @@ TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
 // A dock that comes after the connection is made but before the work area is first asked for
 // is in it: the tree fetched at the start is not relied on once the root tells of a change.
 TEST(X11Desktop, ADockMappedBeforeTheFirstLookIsSeen) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    TestServer& server = f.Server;
+    auto& backend = f.Backend;
     CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
                {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
     for (int i = 0; i < 3; ++i)
@@ -140,12 +139,10 @@ void SetMonitor(const TestServer& server, const char* name, raster::Rect r, bool
 // its corner (bottom right stays bottom right), one that fits stays where it is on the screen,
 // and the program is told every new place in its coordinates.
 TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    TestServer& server = f.Server;
+    auto& backend = f.Backend;
     const int w = 169, h = 132;
     auto id = backend->CreateSurface({SurfaceKind::Topmost,
                                       raster::Rect::FromSize(1024 - 20 - w, 768 - 20 - h, w, h), 0,
@@ -262,15 +259,14 @@ TEST(X11Desktop, AManagerThatDropsTopmostIsAskedAFewTimesOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        TestServer server;
-        if (!server.Ready())
-            GTEST_SKIP() << "Xvfb is not available";
+        X11Fixture f({.Connect = false});
+        X11_REQUIRE_SERVER(f);
+        TestServer& server = f.Server;
         Display* peer = server.Peer();
         PretendManager(server, c.Supported);
         XSelectInput(peer, server.Root(), SubstructureNotifyMask);
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(f.Connect()) << f.Error;
+        auto& backend = f.Backend;
         auto id = backend->CreateSurface(
             {SurfaceKind::Topmost, raster::Rect::FromSize(10, 10, 80, 60), 0, "top", "Vantrel"});
         Window ours = None;
@@ -357,9 +353,9 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        TestServer server;
-        if (!server.Ready())
-            GTEST_SKIP() << "Xvfb is not available";
+        X11Fixture f({.Connect = false});
+        X11_REQUIRE_SERVER(f);
+        TestServer& server = f.Server;
         Window check = None;
         if (c.Before != Manager::Absent)
             check = PretendManager(server, {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE"});
@@ -367,9 +363,8 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
             XDestroyWindow(server.Peer(), check);
             XSync(server.Peer(), False);
         }
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(f.Connect()) << f.Error;
+        auto& backend = f.Backend;
         const raster::Rect place = raster::Rect::FromSize(100, 100, 200, 150);
         auto normal = backend->CreateSurface({SurfaceKind::Normal, place, 0, "normal", "Vantrel"});
         auto top = backend->CreateSurface({SurfaceKind::Topmost, place, 0, "top", "Vantrel"});
@@ -454,17 +449,13 @@ private:
 // The screen itself changes size (`xrandr -s`): the window at the bottom right comes back in at
 // the bottom right; growing again, it fits and stays.
 TEST(X11Desktop, AScreenResizedKeepsTheWindowAtItsCorner) {
-    TestServer host;
-    if (!host.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
+    X11Fixture f({.Tools = {"Xephyr"}, .Connect = false});
+    X11_REQUIRE_SERVER(f);
     NestedServer nested("1280x800");
-    if (!x11test::HaveProgram("Xephyr"))
-        GTEST_SKIP() << "Xephyr is not available";
     ASSERT_NE(nested.Peer(), nullptr) << "Xephyr did not start";
     setenv("DISPLAY", nested.Name().c_str(), 1);
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
     const int w = 169, h = 132;
     auto id = backend->CreateSurface({SurfaceKind::Topmost,
                                       raster::Rect::FromSize(1280 - 20 - w, 800 - 20 - h, w, h), 0,
@@ -507,7 +498,7 @@ TEST(X11Desktop, AScreenResizedKeepsTheWindowAtItsCorner) {
         EXPECT_EQ(LastMove(events, id), step.Told.value_or(raster::Point{-1, -1}));
     }
     backend.reset();
-    setenv("DISPLAY", host.Name().c_str(), 1);
+    setenv("DISPLAY", f.Server.Name().c_str(), 1);
 }
 
 } // namespace

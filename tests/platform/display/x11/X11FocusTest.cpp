@@ -1,7 +1,6 @@
 // The focus under a window manager that maps windows without focusing them and offers no
 // _NET_ACTIVE_WINDOW: the backend sets the focus itself, but only once the window can take it.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <X11/Xatom.h>
 
@@ -15,6 +14,7 @@
 using display::SurfaceKind;
 using x11test::TestServer;
 using x11test::WaitFor;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -123,15 +123,14 @@ private:
 };
 
 TEST(X11Focus, ComesWhenTheWindowCanTakeItAndNoRefusalIsPrinted) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
+    X11Fixture f({.Connect = false});
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
     FramingManager manager(server);
     ASSERT_TRUE(manager.Ready());
     CapturedErrors errors;
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
     auto pump = [&](const std::function<bool()>& done, int limitMs = 5000) {
         return WaitFor(
             [&] {

@@ -1,7 +1,6 @@
 // Input injected with xdotool, and what the window manager (or another program) sends, arriving
 // as the backend's events.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <algorithm>
 
@@ -18,12 +17,9 @@ namespace {
 
 constexpr unsigned KeyModifiers = display::ModShift | display::ModControl | display::ModAlt;
 
-struct Fixture {
-    explicit Fixture(bool windowManager = false) : Server(24, windowManager) {
-        if (Server.Ready() && x11test::HaveProgram("xdotool"))
-            Backend = display::CreateX11Backend(Error);
-    }
-    bool Ready() const { return Backend != nullptr; }
+struct Fixture : x11test::X11Fixture {
+    explicit Fixture(bool windowManager = false)
+        : X11Fixture({.WindowManager = windowManager, .Tools = {"xdotool"}}) {}
 
     // A shown surface that has the keyboard focus.
     SurfaceId ShowActive(SurfaceKind kind, raster::Rect bounds, const std::string& title) {
@@ -52,15 +48,7 @@ struct Fixture {
         x11test::Reap(tool);
         return events;
     }
-
-    TestServer Server;
-    std::string Error;
-    std::unique_ptr<display::Backend> Backend;
 };
-
-#define REQUIRE_TOOLS(f)                                                                           \
-    if (!(f).Ready())                                                                              \
-    GTEST_SKIP() << "Xvfb, openbox or xdotool is not available: " << (f).Error
 
 const InputEvent* Find(const std::vector<InputEvent>& events, InputEvent::Type type,
                        SurfaceId id = 0) {
@@ -72,7 +60,7 @@ const InputEvent* Find(const std::vector<InputEvent>& events, InputEvent::Type t
 
 TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "mouse");
 
@@ -124,7 +112,7 @@ TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
 // a surface that appears under the resting pointer hears where it is.
 TEST(X11Input, PointerLeavingAndEnteringAreTold) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "crossing");
     f.Xdotool({"mousemove", "150", "130"}, [&](const std::vector<InputEvent>& e) {
@@ -150,7 +138,7 @@ TEST(X11Input, PointerLeavingAndEnteringAreTold) {
 
 TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "keys");
     struct Case {
         const char* Key; // as xdotool names it
@@ -220,7 +208,7 @@ TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
 // its deadline, though nothing was read between the waits.
 TEST(X11Input, AKeyPressedDuringTheSleepEndsTheWaitAtOnce) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "sleep");
     // A wait that times out finds the connection silent; the next one does not read first.
@@ -254,7 +242,7 @@ TEST(X11Input, AKeyPressedDuringTheSleepEndsTheWaitAtOnce) {
 // pairs unless the backend asked for detectable repeat (which it does at its first wait).
 TEST(X11Input, AHeldKeyRepeatsAsPressesOnly) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "held");
     auto events = f.Xdotool(
         {"keydown", "b", "sleep", "1.2", "keyup", "b"},
@@ -275,7 +263,7 @@ TEST(X11Input, AHeldKeyRepeatsAsPressesOnly) {
 // Characters that are not on the server's keyboard map (xdotool maps them to a spare key).
 TEST(X11Input, KeysBeyondAsciiGiveTheirUtf8Text) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "text");
     for (auto [key, text] : {std::pair{"adiaeresis", "ä"}, std::pair{"EuroSign", "€"}}) {
         SCOPED_TRACE(key);
@@ -293,7 +281,7 @@ TEST(X11Input, ClickActivatesAndAnotherProgramDeactivates) {
     for (bool wm : {false, true}) {
         SCOPED_TRACE(wm ? "under openbox" : "without manager");
         Fixture f(wm);
-        REQUIRE_TOOLS(f);
+        X11_REQUIRE_BACKEND(f);
         auto a = f.ShowActive(SurfaceKind::Topmost, raster::Rect::FromSize(50, 50, 100, 80), "a");
         ASSERT_EQ(f.Backend->ActiveSurface(), a);
         auto b = f.Backend->CreateSurface(
@@ -337,7 +325,7 @@ TEST(X11Input, ClickActivatesAndAnotherProgramDeactivates) {
 // Without a manager nobody else raises a clicked window; the backend does, as one would.
 TEST(X11Input, ClickRaisesWithoutAManager) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto lower =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "lower");
     f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(150, 150, 200, 150), "upper");
@@ -365,7 +353,7 @@ TEST(X11Input, ActivationReturnsToTheOwner) {
     for (bool wm : {false, true}) {
         SCOPED_TRACE(wm ? "under openbox" : "without manager");
         Fixture f(wm);
-        REQUIRE_TOOLS(f);
+        X11_REQUIRE_BACKEND(f);
         auto main =
             f.ShowActive(SurfaceKind::Topmost, raster::Rect::FromSize(100, 100, 200, 150), "main");
         ASSERT_EQ(f.Backend->ActiveSurface(), main);
@@ -403,7 +391,7 @@ TEST(X11Input, ActivationBeforeShowing) {
     for (bool wm : {false, true}) {
         SCOPED_TRACE(wm ? "under openbox" : "without manager");
         Fixture f(wm);
-        REQUIRE_TOOLS(f);
+        X11_REQUIRE_BACKEND(f);
         auto first =
             f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(10, 10, 50, 50), "first");
         ASSERT_EQ(f.Backend->ActiveSurface(), first);
@@ -425,7 +413,7 @@ TEST(X11Input, ActivationBeforeShowing) {
 // (to close it) and keys go to it; the owner stays the active window. Hidden, it holds nothing.
 TEST(X11Input, PopupMenuGrabsPointerAndKeyboardWhileShown) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto main =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "main");
     auto menu = f.Backend->CreateSurface(
@@ -482,7 +470,7 @@ TEST(X11Input, PopupMenuGrabsPointerAndKeyboardWhileShown) {
 
 TEST(X11Input, HintTakesNoInput) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto main =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "main");
     auto hint = f.Backend->CreateSurface(
@@ -502,7 +490,7 @@ TEST(X11Input, HintTakesNoInput) {
 
 TEST(X11Input, WindowManagerMessages) {
     Fixture f;
-    REQUIRE_TOOLS(f);
+    X11_REQUIRE_BACKEND(f);
     auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "wm");
     Window w = f.Server.FindWindow("wm");
     auto send = [&](const char* protocol) {
@@ -548,7 +536,7 @@ TEST(X11Input, MovedByOthers) {
     for (bool wm : {false, true}) {
         SCOPED_TRACE(wm ? "under openbox" : "without manager");
         Fixture f(wm);
-        REQUIRE_TOOLS(f);
+        X11_REQUIRE_BACKEND(f);
         auto id =
             f.ShowActive(SurfaceKind::Topmost, raster::Rect::FromSize(100, 100, 200, 150), "moved");
         Window w = f.Server.FindWindow("moved");

@@ -1,14 +1,14 @@
 // The X11 backend at scale 2: a surface shows with each pixel a 2 x 2 block, with or without the
 // memory the server shares, a present of part of it changes just that part, and a click comes
 // back in platform pixels.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <cstdlib>
 
 using display::SurfaceKind;
 using x11test::TestServer;
 using x11test::WaitFor;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -38,14 +38,14 @@ TEST(X11Scaled, ShowsEachPixelAsABlockAndMapsClicksBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TestServer server(24, false, c.Options);
-        if (!server.Ready())
-            GTEST_SKIP() << "Xvfb is not available";
+        X11Fixture f({.ServerOptions = c.Options, .Connect = false});
+        X11_REQUIRE_SERVER(f);
+        TestServer& server = f.Server;
         setenv("VANTREL_SCALE", "2", 1);
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
+        const bool connected = f.Connect();
         unsetenv("VANTREL_SCALE");
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(connected) << f.Error;
+        auto& backend = f.Backend;
         EXPECT_EQ(backend->ScreenRect(), (raster::Rect{0, 0, 512, 384}));
 
         raster::Surface pixels = Pattern(60, 40, 0);

@@ -1,13 +1,13 @@
 // Retained surfaces in memory the server shares: the window shows exactly the surface's pixels
 // whether the server reads them in place or has them sent, and a server that cannot read our
 // memory is no fault.
-#include "tests/support/X11TestServer.h" // first: gtest must come before Xlib
+#include "tests/support/X11Fixture.h" // first: gtest must come before Xlib
 
-#include "platform/display/x11/X11Backend.h"
 #include "platform/display/x11/X11SharedPixels.h"
 
 using display::SurfaceKind;
 using x11test::TestServer;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -44,16 +44,14 @@ TEST(X11SharedPixels, WindowsShowTheirSurfacesWhereverThePixelsLive) {
             std::printf("skipped (needs root and setpriv): %s\n", c.Name);
             continue;
         }
-        TestServer server(24, false, c.ServerOptions, c.Launcher);
-        if (!server.Ready() && !c.Launcher.empty()) {
+        X11Fixture f({.ServerOptions = c.ServerOptions, .Launcher = c.Launcher});
+        if (!f.Server.Ready() && !c.Launcher.empty()) {
             std::printf("skipped (Xvfb did not start as another user): %s\n", c.Name);
             continue;
         }
-        if (!server.Ready())
-            GTEST_SKIP() << "Xvfb is not available";
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        X11_REQUIRE_BACKEND(f);
+        TestServer& server = f.Server;
+        auto& backend = f.Backend;
         auto store = backend->SurfaceStore();
         ASSERT_EQ(store != nullptr, c.HasStore);
 

@@ -1,6 +1,5 @@
 // Stay-on-top and activation under a real window manager (openbox).
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <algorithm>
 
@@ -8,21 +7,12 @@ using display::InputEvent;
 using display::SurfaceKind;
 using x11test::TestServer;
 using x11test::WaitFor;
+using x11test::X11Fixture;
 
 namespace {
 
-struct Managed {
-    Managed() : Server(24, true) {
-        if (Server.Ready())
-            Backend = display::CreateX11Backend(Error);
-    }
-    // Lets the backend handle what has arrived while the test waits on the manager.
-    bool Pump(const std::function<bool()>& done) {
-        return WaitFor([&] {
-            Backend->Wait(Backend->Now());
-            return done();
-        });
-    }
+struct Managed : X11Fixture {
+    Managed() : X11Fixture({.WindowManager = true}) {}
     // Index in the manager's bottom-to-top stacking list, -1 if absent.
     int StackIndex(Window w) {
         auto list =
@@ -51,15 +41,7 @@ struct Managed {
         auto states = Server.Cardinals(w, Server.Intern("_NET_WM_STATE"), XA_ATOM);
         return std::find(states.begin(), states.end(), Server.Intern(state)) != states.end();
     }
-    TestServer Server;
-    std::string Error;
-    std::unique_ptr<display::Backend> Backend;
 };
-
-#define REQUIRE_MANAGER(f)                                                                         \
-    if (!(f).Server.Ready())                                                                       \
-        GTEST_SKIP() << "Xvfb or openbox is not available";                                        \
-    ASSERT_NE((f).Backend, nullptr) << (f).Error
 
 // Another program's window activated over ours: a topmost surface stays above it (and visible),
 // a normal one goes below. The normal case shows that the check can see the difference.
@@ -71,7 +53,7 @@ TEST(X11Stacking, TopmostStaysAboveAnActivatedWindowOfAnotherProgram) {
     for (const Case& c : {Case{SurfaceKind::Topmost, true}, Case{SurfaceKind::Normal, false}}) {
         SCOPED_TRACE(c.StaysAbove ? "topmost" : "normal");
         Managed f;
-        REQUIRE_MANAGER(f);
+        X11_REQUIRE_BACKEND(f);
         const raster::Rect bounds = raster::Rect::FromSize(100, 100, 200, 150);
         auto id = f.Backend->CreateSurface({c.Kind, bounds, 0, "ours", "Vantrel"});
         raster::Surface pixels(200, 150, 0x00FF00);
@@ -106,7 +88,7 @@ TEST(X11Stacking, TopmostStaysAboveAnActivatedWindowOfAnotherProgram) {
 // The state is asked for anew when the window is mapped again, and when the manager drops it.
 TEST(X11Stacking, TopmostKeepsItsStateAcrossHidingAndWhenDropped) {
     Managed f;
-    REQUIRE_MANAGER(f);
+    X11_REQUIRE_BACKEND(f);
     auto id = f.Backend->CreateSurface(
         {SurfaceKind::Topmost, raster::Rect::FromSize(10, 10, 80, 60), 0, "kept", "Vantrel"});
     f.Backend->ShowSurface(id);
@@ -149,7 +131,7 @@ TEST(X11Stacking, TopmostKeepsItsStateAcrossHidingAndWhenDropped) {
 // backend reports where it went.
 TEST(X11Stacking, SystemMoveLetsTheManagerMoveTheWindow) {
     Managed f;
-    REQUIRE_MANAGER(f);
+    X11_REQUIRE_BACKEND(f);
     if (!x11test::HaveProgram("xdotool"))
         GTEST_SKIP() << "xdotool is not available";
     const raster::Rect bounds = raster::Rect::FromSize(100, 100, 160, 120);
@@ -186,12 +168,10 @@ namespace {
 // Without a manager the backend keeps its own windows' layers: normal below topmost, a dialog
 // with (and above) its owner, pop-ups and hints on top, whatever the order of showing and raising.
 TEST(X11Stacking, OwnLayersWithoutAManager) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    TestServer& server = f.Server;
+    auto& backend = f.Backend;
     auto create = [&](SurfaceKind kind, const char* name, display::SurfaceId owner = 0) {
         return backend->CreateSurface(
             {kind, raster::Rect::FromSize(50, 50, 100, 100), owner, name, "Vantrel"});

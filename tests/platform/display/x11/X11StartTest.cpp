@@ -1,6 +1,5 @@
 // Opening the display, and what the backend reads of the screen.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include <sys/stat.h>
 
 using x11test::TestServer;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -37,24 +37,20 @@ TEST(X11Start, FailsWithAMessageNamingTheDisplay) {
 }
 
 TEST(X11Start, RefusesADisplayWithoutTrueColor) {
-    TestServer server(8);
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    EXPECT_EQ(display::CreateX11Backend(error), nullptr);
-    EXPECT_NE(error.find("TrueColor"), std::string::npos) << error;
-    EXPECT_NE(error.find(server.Name()), std::string::npos) << error;
+    X11Fixture f({.Depth = 8});
+    X11_REQUIRE_SERVER(f);
+    EXPECT_EQ(f.Backend, nullptr);
+    EXPECT_NE(f.Error.find("TrueColor"), std::string::npos) << f.Error;
+    EXPECT_NE(f.Error.find(f.Server.Name()), std::string::npos) << f.Error;
 }
 
 // A 16-bit server that also offers a 32-bit TrueColor visual, as Xvfb does, is drawn on through
 // that visual: a red window reads back as the root's own 5-6-5 red.
 TEST(X11Start, SixteenBitDisplayIsDrawnThroughAThirtyTwoBitVisual) {
-    TestServer server(16);
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    X11Fixture f({.Depth = 16});
+    X11_REQUIRE_BACKEND(f);
+    TestServer& server = f.Server;
+    auto& backend = f.Backend;
     EXPECT_EQ(backend->PaletteSize(), 0);
     display::SurfaceParams params;
     params.Bounds = raster::Rect::FromSize(100, 100, 40, 30);
@@ -71,14 +67,10 @@ TEST(X11Start, SixteenBitDisplayIsDrawnThroughAThirtyTwoBitVisual) {
 }
 
 TEST(X11Start, TrueColorDisplayHasNoPalette) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
-    EXPECT_EQ(backend->PaletteSize(), 0);
-    EXPECT_EQ(backend->BitsPerPixel(), 24);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    EXPECT_EQ(f.Backend->PaletteSize(), 0);
+    EXPECT_EQ(f.Backend->BitsPerPixel(), 24);
 }
 
 // The screen is the primary monitor; the work area is what the window manager publishes,
@@ -134,9 +126,9 @@ TEST(X11Start, ScreenRectAndWorkArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        TestServer server;
-        if (!server.Ready())
-            GTEST_SKIP() << "Xvfb is not available";
+        X11Fixture f({.Connect = false});
+        X11_REQUIRE_SERVER(f);
+        TestServer& server = f.Server;
         Display* peer = server.Peer();
         if (c.Monitor) {
             XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
@@ -162,9 +154,8 @@ TEST(X11Start, ScreenRectAndWorkArea) {
         }
         XSync(peer, False);
 
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(f.Connect()) << f.Error;
+        auto& backend = f.Backend;
         EXPECT_EQ(backend->ScreenRect(), c.Screen.Offset(-c.Work.Left, -c.Work.Top));
         EXPECT_EQ(backend->WorkArea(), c.Work.Offset(-c.Work.Left, -c.Work.Top));
     }
@@ -173,12 +164,10 @@ TEST(X11Start, ScreenRectAndWorkArea) {
 // The kept monitor and work area follow changes made while the program runs, once the events
 // telling of them have been read.
 TEST(X11Start, ScreenRectAndWorkAreaFollowChanges) {
-    TestServer server;
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    TestServer& server = f.Server;
+    auto& backend = f.Backend;
     ASSERT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 1024, 768}));
     Display* peer = server.Peer();
     auto settle = [&] {

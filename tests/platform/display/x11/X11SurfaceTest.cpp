@@ -1,13 +1,14 @@
 // Surfaces as X windows: where they appear, which pixels they show, what they tell the manager.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using display::SurfaceKind;
 using display::SurfaceParams;
 using x11test::TestServer;
 using x11test::WaitFor;
+using x11test::X11Fixture;
 
 namespace {
 
@@ -39,26 +40,6 @@ const char* KindName(SurfaceKind kind) {
     return "?";
 }
 
-struct Fixture {
-    explicit Fixture(bool windowManager) : Server(24, windowManager) {
-        if (Server.Ready())
-            Backend = display::CreateX11Backend(Error);
-    }
-    // One round trip: everything the backend sent has been carried out by the server.
-    void Sync() {
-        Backend->Wait(Backend->Now());
-        Backend->PointerPosition();
-    }
-    TestServer Server;
-    std::string Error;
-    std::unique_ptr<display::Backend> Backend;
-};
-
-#define REQUIRE_SERVER(f)                                                                          \
-    if (!(f).Server.Ready())                                                                       \
-        GTEST_SKIP() << "Xvfb or openbox is not available";                                        \
-    ASSERT_NE((f).Backend, nullptr) << (f).Error
-
 TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
     const raster::Rect bounds = raster::Rect::FromSize(100, 50, 160, 120);
     const raster::Surface pixels = PatternSurface(160, 120);
@@ -67,8 +48,8 @@ TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
                                  SurfaceKind::Hint}) {
             SCOPED_TRACE(std::string(KindName(kind)) +
                          (wm ? " under openbox" : " without manager"));
-            Fixture f(wm);
-            REQUIRE_SERVER(f);
+            X11Fixture f({.WindowManager = wm});
+            X11_REQUIRE_BACKEND(f);
             auto id = f.Backend->CreateSurface({kind, bounds, 0, "appears", "Vantrel"});
             f.Backend->Present(id, pixels, pixels.Bounds()); // before the first map
             f.Backend->ShowSurface(id);
@@ -88,9 +69,9 @@ TEST(X11Surface, AppearsAtItsPositionWithItsPixels) {
 // When the default visual is not TrueColor, the windows get a TrueColor visual of their own (and
 // its colormap); the pixels are the same.
 TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
-    TestServer server(24, false, {"-cc", "5"}); // DirectColor by default
-    if (!server.Ready())
-        GTEST_SKIP() << "Xvfb is not available";
+    X11Fixture f({.ServerOptions = {"-cc", "5"}, .Connect = false}); // DirectColor by default
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
     XVisualInfo tmpl{};
     tmpl.visualid = XVisualIDFromVisual(DefaultVisual(server.Peer(), 0));
     int n = 0;
@@ -100,9 +81,8 @@ TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
     XFree(info);
     ASSERT_EQ(defaultClass, DirectColor) << "the server ignored -cc";
 
-    std::string error;
-    auto backend = display::CreateX11Backend(error);
-    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
     EXPECT_EQ(backend->PaletteSize(), 0);
     const raster::Rect bounds = raster::Rect::FromSize(30, 40, 64, 48);
     const raster::Surface pixels = PatternSurface(64, 48);
@@ -114,8 +94,8 @@ TEST(X11Surface, ShowsItsPixelsOnAnotherDefaultVisual) {
 }
 
 TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     const raster::Rect bounds = raster::Rect::FromSize(10, 10, 100, 80);
     auto id = f.Backend->CreateSurface({SurfaceKind::Normal, bounds, 0, "dirty", ""});
     raster::Surface pixels(100, 80, 0xFF0000);
@@ -142,8 +122,8 @@ TEST(X11Surface, PresentSendsOnlyTheDirtyRectangle) {
 }
 
 TEST(X11Surface, UncoveredPixelsComeBackWithoutPresenting) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     const raster::Rect bounds = raster::Rect::FromSize(200, 200, 120, 90);
     const raster::Surface pixels = PatternSurface(120, 90);
     auto id = f.Backend->CreateSurface({SurfaceKind::Normal, bounds, 0, "uncovered", ""});
@@ -164,8 +144,8 @@ TEST(X11Surface, UncoveredPixelsComeBackWithoutPresenting) {
 TEST(X11Surface, MoveAndResize) {
     for (bool wm : {false, true}) {
         SCOPED_TRACE(wm ? "under openbox" : "without manager");
-        Fixture f(wm);
-        REQUIRE_SERVER(f);
+        X11Fixture f({.WindowManager = wm});
+        X11_REQUIRE_BACKEND(f);
         const raster::Rect first = raster::Rect::FromSize(50, 60, 100, 70);
         auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, first, 0, "moving", ""});
         const raster::Surface pixels = PatternSurface(100, 70);
@@ -202,11 +182,13 @@ TEST(X11Surface, MoveAndResize) {
         }));
         EXPECT_EQ(f.Server.Pixels(raster::Rect::FromSize(420, 210, 40, 90)),
                   std::vector<unsigned>(40 * 90, 0xC0C0C0));
-        // A burst of moves: a manager confirms each one late, after later ones were asked for.
+        // A burst of moves, a turn each: a manager confirms each one late, after later ones were
+        // asked for.
         raster::Rect last = larger;
         for (int i = 1; i <= 10; ++i) {
             last = larger.Offset(i * 7, i * 3);
             f.Backend->MoveSurface(id, last);
+            f.Backend->Wait(f.Backend->Now());
         }
         f.Sync();
         EXPECT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == last; }));
@@ -222,10 +204,91 @@ TEST(X11Surface, MoveAndResize) {
     }
 }
 
+// Where the tests of moves put their window first.
+const raster::Rect Start = raster::Rect::FromSize(50, 60, 100, 70);
+
+// The moves and sizes the program makes in one turn (a menu command sets Top, then Left) reach
+// the server as one request of the last place, with one write of the hints, when the backend
+// waits. Counted from another client: without a manager each request the server carries out
+// tells every client that listens of it.
+TEST(X11Surface, TheMovesOfOneTurnAreOneRequest) {
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, Start, 0, "placed once", ""});
+    const Window w = f.Show(id, "placed once");
+    ASSERT_NE(w, None);
+    x11test::RequestCounter requests(f.Server, w);
+    struct Case {
+        const char* What;
+        std::vector<raster::Rect> Steps;
+        int Requests; // configure requests, and as many writes of the hints
+    };
+    const Case cases[] = {
+        {"Top, then Left", {Start.Offset(0, 500), Start.Offset(800, 500)}, 1},
+        {"moved, then sized", {Start.Offset(400, 0), raster::Rect::FromSize(450, 60, 140, 90)}, 1},
+        {"away and back", {Start.Offset(300, 300), Start}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        f.Backend->MoveSurface(id, Start);
+        f.Sync();
+        ASSERT_TRUE(WaitFor([&] { return f.Server.Geometry(w) == Start; }));
+        requests.Take();
+        for (const raster::Rect& step : c.Steps)
+            f.Backend->MoveSurface(id, step);
+        f.Sync();
+        EXPECT_EQ(f.Server.Geometry(w), c.Steps.back());
+        const x11test::RequestCounter::Counts seen = requests.Take();
+        EXPECT_EQ(seen.Configures, c.Requests);
+        EXPECT_EQ(seen.HintWrites, c.Requests);
+    }
+}
+
+// A place the backend still holds goes out before the program's next request, so that the server
+// sees what the program did in its order: a window moved, then renamed or hidden, is moved
+// first, without any wait between.
+TEST(X11Surface, APlaceGoesOutBeforeTheNextRequest) {
+    struct Case {
+        const char* What;
+        std::function<void(display::Backend&, display::SurfaceId)> Next;
+        int Told; // the event that tells of the next request
+    };
+    const Case cases[] = {
+        {"renamed", [](display::Backend& b, display::SurfaceId id) { b.SetTitle(id, "renamed"); },
+         PropertyNotify},
+        {"hidden", [](display::Backend& b, display::SurfaceId id) { b.HideSurface(id); },
+         UnmapNotify},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        X11Fixture f;
+        X11_REQUIRE_BACKEND(f);
+        auto id = f.Backend->CreateSurface({SurfaceKind::Normal, Start, 0, "ordered", ""});
+        const Window w = f.Show(id, "ordered");
+        ASSERT_NE(w, None);
+        XSelectInput(f.Server.Peer(), w, StructureNotifyMask | PropertyChangeMask);
+        XSync(f.Server.Peer(), False);
+        f.Backend->MoveSurface(id, Start.Offset(200, 100));
+        c.Next(*f.Backend, id);
+        std::vector<int> seen; // what the server did, in its order
+        XEvent e;
+        WaitFor([&] {
+            while (
+                XCheckWindowEvent(f.Server.Peer(), w, StructureNotifyMask | PropertyChangeMask, &e))
+                seen.push_back(e.type);
+            return std::find(seen.begin(), seen.end(), c.Told) != seen.end();
+        });
+        auto configured = std::find(seen.begin(), seen.end(), ConfigureNotify);
+        auto told = std::find(seen.begin(), seen.end(), c.Told);
+        ASSERT_NE(told, seen.end());
+        EXPECT_LT(configured - seen.begin(), told - seen.begin()) << "the move came after";
+    }
+}
+
 // What a window says about itself, read before it is first mapped (the manager acts on it then).
 TEST(X11Surface, PropertiesByKind) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     TestServer& s = f.Server;
     auto owner =
         f.Backend->CreateSurface({SurfaceKind::Normal, {0, 0, 50, 50}, 0, "owner", "Vantrel"});
@@ -311,8 +374,8 @@ TEST(X11Surface, PropertiesByKind) {
 }
 
 TEST(X11Surface, NamesAndIcon) {
-    Fixture f(false);
-    REQUIRE_SERVER(f);
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
     TestServer& s = f.Server;
     struct Case {
         const char* What;

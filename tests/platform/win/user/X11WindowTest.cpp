@@ -1,9 +1,8 @@
 // The window layer on a real X server (a private Xvfb): the first frame is complete on the
 // screen, input reaches the window procedure, the caption drags the window and Alt+F4 closes
 // it. Skipped where Xvfb or xdotool is missing.
-#include "tests/support/X11TestServer.h"
+#include "tests/support/X11Fixture.h"
 
-#include "platform/display/x11/X11Backend.h"
 #include "platform/host/FakeMachine.h"
 #include "platform/raster/Font.h"
 #include "platform/win/Startup.h"
@@ -37,17 +36,13 @@ bool SeenMessage(UINT m) {
 
 class X11WindowTest : public ::testing::Test {
 public:
-    explicit X11WindowTest(bool windowManager = false) : Server(24, windowManager) {}
+    explicit X11WindowTest(bool windowManager = false)
+        : X11({.WindowManager = windowManager, .Tools = {"xdotool"}}) {}
 
     void SetUp() override {
-        if (!Server.Ready() || !x11test::HaveProgram("xdotool"))
-            GTEST_SKIP() << "Xvfb or xdotool is not available";
-        std::string error;
-        auto backend = display::CreateX11Backend(error);
-        if (!backend)
-            GTEST_SKIP() << error;
+        X11_REQUIRE_BACKEND(X11);
         win::SystemConfig config;
-        config.Backend = std::move(backend);
+        config.Backend = std::move(X11.Backend);
         config.Machine = std::make_unique<host::FakeMachine>();
         config.Fonts = raster::CreateFixedEngine();
         win::Startup(std::move(config));
@@ -94,7 +89,8 @@ public:
         Server.Run(args);
     }
 
-    x11test::TestServer Server;
+    x11test::X11Fixture X11;
+    x11test::TestServer& Server = X11.Server;
     HWND Window = nullptr;
     ::Window XWindow = None;
 };
@@ -136,6 +132,18 @@ TEST_F(X11WindowTest, DraggingTheCaptionMovesTheWindow) {
         << "," << r.top;
     EXPECT_TRUE(PumpUntil([&] { return PixelAt(160 + 230, 140 + 8) == 0x000080; }))
         << "the caption is shown where the window went";
+}
+
+// A command that sets the top, then the left (as "Unten rechts" does) moves the window once on
+// the wire: the moves of one turn go out together when the pump waits.
+TEST_F(X11WindowTest, TopThenLeftIsOneMoveOnTheServer) {
+    x11test::RequestCounter requests(Server, XWindow);
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(Window, nullptr, 100, 500, 0, 0, flags);
+    SetWindowPos(Window, nullptr, 700, 500, 0, 0, flags);
+    EXPECT_TRUE(PumpUntil([&] { return Server.Geometry(XWindow).Left == 700; }));
+    EXPECT_EQ(Server.Geometry(XWindow), raster::Rect::FromSize(700, 500, 240, 160));
+    EXPECT_EQ(requests.Take().Configures, 1);
 }
 
 // Under a window manager the manager moves the window; its new place still reaches us.

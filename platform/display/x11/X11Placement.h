@@ -1,0 +1,64 @@
+#pragma once
+// Where our windows are: the platform's coordinates on the screen (based at the work area's
+// corner, followed as the display changes), the program's moves and sizes sent once a turn with
+// the manager's hints, and what a configure event or a map says of a place.
+#include "platform/display/Backend.h"
+#include "platform/display/DesktopMapping.h"
+#include "platform/display/x11/X11Connection.h"
+#include "platform/display/x11/X11Presenter.h"
+#include "platform/display/x11/X11SurfaceList.h"
+
+#include <vector>
+
+namespace display {
+
+class X11Placement {
+public:
+    X11Placement(X11Connection& connection, X11Presenter& presenter, X11SurfaceList& surfaces)
+        : FConnection(connection), FPresenter(presenter), FSurfaces(surfaces) {}
+
+    // The monitor and work area in screen coordinates: asked at the first need, then followed.
+    raster::Rect Monitor() const { return Desktop().Monitor; }
+    raster::Rect Work() const { return Desktop().Work; }
+    const DesktopMapping& Map() const { return Desktop().Mapping; }
+
+    // Moves and sizes a window (screen coordinates) as the program asked. The backing follows at
+    // once, for the frames drawn before the wait; the server is told by SendAll.
+    void Place(X11Surface& s, raster::Rect bounds);
+    // Sends every pending place; true when there was one. Before the wait, before any event is
+    // taken (a configure event is judged by the serial of our last move), and before any other
+    // request of the program's, so that the server sees them in the program's order.
+    bool SendAll();
+
+    // A configure event of one of our managed windows: true, with the window's new place in
+    // `at`, when someone else (the manager, another program) moved it.
+    bool MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster::Point& at);
+    // The window was mapped: one that a manager put elsewhere than the program asked is asked
+    // once more. False when the server is gone.
+    bool PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out);
+    // The screen, the monitors or the docks have changed: a window no longer wholly inside the
+    // work area comes back in at its corner, and every window whose place in the platform's
+    // coordinates is new (the origin may have moved) is told so.
+    void FollowDesktop(std::vector<InputEvent>& out);
+
+private:
+    struct DesktopState {
+        raster::Rect Monitor, Work;
+        DesktopMapping Mapping;
+    };
+    const DesktopState& Desktop() const;
+    // Sends the window's pending place, one request, and the hints for it.
+    void Send(X11Surface& s);
+    // A place the backend itself chooses while it handles events goes out at once.
+    void PlaceNow(X11Surface& s, raster::Rect bounds);
+    Display* Dpy() const { return FConnection.Dpy(); }
+    bool Lost() const { return FConnection.IsLost(); }
+
+    X11Connection& FConnection;
+    X11Presenter& FPresenter;
+    X11SurfaceList& FSurfaces;
+    mutable DesktopState FDesktop;
+    mutable bool FDesktopKnown = false;
+};
+
+} // namespace display
