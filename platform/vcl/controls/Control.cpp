@@ -2,12 +2,11 @@
 
 #include "platform/vcl/classes/Exceptions.h"
 #include "platform/vcl/classes/TypeInfo.h"
+#include "platform/vcl/controls/Hints.h"
 #include "platform/vcl/controls/Menus.h"
 #include "platform/vcl/controls/WinControl.h"
 
 #include <algorithm>
-
-std::function<void(TControl*, const TMessage&)> TControl::InputObserver;
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
     FFont->OnChange = TNotifyEvent::Bind(this, &TControl::FontChangedHandler);
@@ -72,8 +71,7 @@ void TControl::SetVisible(bool visible) {
     if (!visible) {
         Invalidate(); // the parent repaints what the control covered
         // The pointer is no longer over it, though it has not moved.
-        if (InputObserver)
-            InputObserver(this, TMessage{WM_SHOWWINDOW, FALSE, 0, 0});
+        HintsSeeInput(this, TMessage{WM_SHOWWINDOW, FALSE, 0, 0});
     }
     FVisible = visible;
     VisibleChanged();

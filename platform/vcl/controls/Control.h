@@ -140,12 +140,6 @@ public:
     // window the keys are in, the point unused). Opens FindPopupMenu's menu when it pops up by
     // itself; false when there is none, so that the request goes on.
     bool DoContextPopup(TPoint screen, bool fromKeyboard);
-    // Sees every mouse message a control gets (target: the control it goes to, message as the
-    // window got it, WM_MOUSELEAVE when the pointer has left the program's windows), every key
-    // press (target: the focused windowed control), the program's deactivation (WM_ACTIVATEAPP)
-    // and a control that hides (WM_SHOWWINDOW, FALSE); set by the hint logic, so that controls
-    // need not know it.
-    static std::function<void(TControl* target, const TMessage& message)> InputObserver;
 
     // The form-file hooks: the enclosing object is the parent.
     void SetParentComponent(TComponent* parent) override;

@@ -296,14 +296,12 @@ void SetHintOwner(TComponent* owner) {
     TheOwner = owner;
 }
 
-void InstallHints() {
-    TControl::InputObserver = [](TControl* target, const TMessage& message) {
-        THintManager* hints = THintManager::Instance();
-        if (!hints)
-            return;
-        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
-            hints->CancelHint();
-        else
-            hints->MouseMessage(target, message);
-    };
+void HintsSeeInput(TControl* target, const TMessage& message) {
+    THintManager* hints = THintManager::Instance();
+    if (!hints)
+        return;
+    if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+        hints->CancelHint();
+    else
+        hints->MouseMessage(target, message);
 }

@@ -78,8 +78,12 @@ private:
     TPoint FLastPointer = Point(-1, -1); // screen point of the last mouse message
 };
 
-// Sets the control layer's input hook to the hint logic; the application object calls it.
-void InstallHints();
+// What the controls tell the hint logic: every mouse message a control gets (target: the control
+// it goes to, message as the window got it, WM_MOUSELEAVE when the pointer has left the program's
+// windows), every key press (target: the focused windowed control), the program's deactivation
+// (WM_ACTIVATEAPP) and a control that hides (WM_SHOWWINDOW, FALSE). Without an owner (no
+// application object) there is no hint logic and nothing happens.
+void HintsSeeInput(TControl* target, const TMessage& message);
 // The component that owns the hint logic once it is made: the application object, which sets
 // itself while it stands and nullptr when it goes.
 void SetHintOwner(TComponent* owner);

@@ -3,6 +3,7 @@
 #include "platform/vcl/classes/Exceptions.h"
 #include "platform/vcl/classes/TypeInfo.h"
 #include "platform/vcl/controls/ControlCanvas.h"
+#include "platform/vcl/controls/Hints.h"
 
 #include <algorithm>
 #include <exception>
@@ -443,10 +444,7 @@ void TWinControl::MouseMessage(TMessage& message) {
         return c ? c : this;
     };
 
-    auto observe = [&](TControl* target) {
-        if (TControl::InputObserver)
-            TControl::InputObserver(target, message);
-    };
+    auto observe = [&](TControl* target) { HintsSeeInput(target, message); };
 
     if (message.Msg == WM_MOUSEMOVE) {
         TControl* target = FMouseControl ? FMouseControl : controlAt();
@@ -532,12 +530,11 @@ void TWinControl::WndProc(TMessage& message) {
         MouseMessage(message);
         return;
     case WM_MOUSELEAVE:
-        if (TControl::InputObserver)
-            TControl::InputObserver(FMouseControl ? FMouseControl : this, message);
+        HintsSeeInput(FMouseControl ? FMouseControl : this, message);
         break;
     case WM_ACTIVATEAPP:
-        if (!message.WParam && TControl::InputObserver)
-            TControl::InputObserver(this, message);
+        if (!message.WParam)
+            HintsSeeInput(this, message);
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -2,6 +2,7 @@
 // keys, typed characters and access keys, the tab order that Tab walks, and the focus events.
 #include "platform/vcl/controls/WinControl.h"
 
+#include "platform/vcl/controls/Hints.h"
 #include "platform/win/user/AccessKeys.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ TShiftState KeyShift() {
 } // namespace
 
 bool TWinControl::KeyMessage(TMessage& message) {
-    if (TControl::InputObserver && (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN))
-        TControl::InputObserver(this, message);
+    if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+        HintsSeeInput(this, message);
     WORD key = WORD(message.WParam);
     TShiftState shift = KeyShift();
     bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN;

@@ -30,7 +30,6 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     HandleDispatchException = DispatchExceptionToApplication;
     // Registered now, so that the first form is charged only for what it makes itself.
     RegisterControlClass();
-    InstallHints();
 }
 
 TApplication::~TApplication() {
