@@ -1,7 +1,7 @@
 #pragma once
 // The colour-choice dialog: a modal window "Farbe", centred on the screen, with 48 basic colours,
 // 16 colours of the user's own and, behind "Farben definieren >>", a pane to mix colours (a
-// hue and saturation spectrum and a lightness bar) and add them to the user's colours.
+// plane of hue and saturation and a lightness bar) and add them to the user's colours.
 //
 // Tab and Shift+Tab move the focus through its controls, and each labelled control has an access
 // key (Alt+D opens the mixing pane); the pane's fields take hue (0 to 239), saturation and
@@ -47,16 +47,16 @@ public:
         std::array<TRect, BasicColorCount> BasicSwatches{};
         std::array<TRect, CustomColorCount> CustomSwatches{};
         TRect OkButton{}, CancelButton{}, DefineButton{}, AddButton{};
-        TRect Spectrum{}, Lightness{}; // empty while the mixing pane is closed
+        TRect Plane{}, Lightness{}; // empty while the mixing pane is closed
         bool MixingPaneOpen = false;
         TColor Current = clBlack; // the colour OK would choose now
         int SelectedBasic = -1;   // -1: none
         int SelectedCustom = -1;
         // The texts of the number fields: hue, saturation, lightness, red, green, blue.
         std::array<std::string, 6> Fields{};
-        THsl Mixed; // what the spectrum and the lightness bar mark
+        THsl Mixed; // what the colour plane and the lightness bar mark
         // The control with the keyboard: "BasicColors", "CustomColors", "DefineButton",
-        // "OkButton", "CancelButton", "Spectrum", "LightnessBar", "HueField",
+        // "OkButton", "CancelButton", "ColorPlane", "LightnessBar", "HueField",
         // "SaturationField", "LightnessField", "RedField", "GreenField", "BlueField",
         // "AddButton"; empty for none.
         std::string Focused;

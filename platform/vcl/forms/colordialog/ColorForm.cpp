@@ -3,11 +3,11 @@
 #include "platform/vcl/controls/Label.h"
 #include "platform/vcl/controls/Screen.h"
 #include "platform/vcl/forms/BitBtn.h"
+#include "platform/vcl/forms/colordialog/ColorPlane.h"
 #include "platform/vcl/forms/colordialog/Layout.h"
 #include "platform/vcl/forms/colordialog/LightnessBar.h"
 #include "platform/vcl/forms/colordialog/NumberField.h"
 #include "platform/vcl/forms/colordialog/Painting.h"
-#include "platform/vcl/forms/colordialog/Spectrum.h"
 #include "platform/vcl/forms/colordialog/SwatchGrid.h"
 
 #include <algorithm>
@@ -114,9 +114,9 @@ void TColorForm::BuildButtons() {
 
 // Hidden until "Farben definieren" opens it.
 void TColorForm::BuildMixingPane() {
-    FSpectrum = Placed(new TSpectrum(this), this, "Spectrum", PaneLeft, BasicTop);
-    FSpectrum->SetVisible(false);
-    FSpectrum->OnChange = [this](int hue, int saturation) {
+    FColorPlane = Placed(new TColorPlane(this), this, "ColorPlane", PaneLeft, BasicTop);
+    FColorPlane->SetVisible(false);
+    FColorPlane->OnChange = [this](int hue, int saturation) {
         FHsl.Hue = hue;
         FHsl.Saturation = saturation;
         Mixed();
@@ -192,7 +192,7 @@ TColorDialog::TOpenDialog TColorForm::View() {
     v.MixingPaneOpen = FPaneOpen;
     if (FPaneOpen) {
         v.AddButton = ScreenRectOf(FAdd);
-        v.Spectrum = ScreenRectOf(FSpectrum);
+        v.Plane = ScreenRectOf(FColorPlane);
         v.Lightness = ScreenRectOf(FLightness);
         v.Lightness.right = v.Lightness.left + LightnessBarWidth;
     }
@@ -201,7 +201,7 @@ TColorDialog::TOpenDialog TColorForm::View() {
     v.SelectedCustom = FCustom->Selected();
     for (int i = 0; i < FieldCount; ++i)
         v.Fields[std::size_t(i)] = FFields[std::size_t(i)]->Digits();
-    v.Mixed = THsl{FSpectrum->Hue(), FSpectrum->Saturation(), FLightness->Lightness()};
+    v.Mixed = THsl{FColorPlane->Hue(), FColorPlane->Saturation(), FLightness->Lightness()};
     if (auto* focus = TWinControl::FromHandle(GetFocus()); focus && focus->Owner() == this)
         v.Focused = focus->Name();
     return v;
@@ -259,7 +259,7 @@ void TColorForm::FieldChanged(TField field, int value) {
 void TColorForm::ShowMixer(int typedField) {
     if (!FPaneOpen)
         return;
-    FSpectrum->SetValue(FHsl.Hue, FHsl.Saturation);
+    FColorPlane->SetValue(FHsl.Hue, FHsl.Saturation);
     FLightness->SetValue(FHsl);
     COLORREF c = Ref(FCurrent);
     const int values[FieldCount] = {FHsl.Hue,     FHsl.Saturation, FHsl.Lightness,
@@ -279,7 +279,7 @@ void TColorForm::OpenMixingPane() {
     const TRect screen = Screen->DesktopRect();
     if (Left() + Width() > screen.right)
         SetLeft(std::max(screen.left, screen.right - Width()));
-    FSpectrum->Show();
+    FColorPlane->Show();
     FLightness->Show();
     for (TNumberField* field : FFields)
         field->Show();
@@ -289,7 +289,7 @@ void TColorForm::OpenMixingPane() {
     FDefine->SetEnabled(false);
     ShowMixer();
     Invalidate();
-    FSpectrum->SetFocus();
+    FColorPlane->SetFocus();
 }
 
 // Into the selected user's swatch, else the next one in turn.

@@ -1,6 +1,6 @@
 #pragma once
 // The colour dialog's window, built in code: the basic and the user's swatch grids, the buttons
-// and, behind "Farben definieren >>", the mixing pane with its spectrum, lightness bar, preview
+// and, behind "Farben definieren >>", the mixing pane with its colour plane, lightness bar, preview
 // and number fields.
 #include "platform/vcl/forms/ColorDialog.h"
 #include "platform/vcl/forms/Form.h"
@@ -14,7 +14,7 @@ class TLabel;
 namespace colordialog {
 
 class TSwatchGrid;
-class TSpectrum;
+class TColorPlane;
 class TLightnessBar;
 class TNumberField;
 
@@ -60,7 +60,7 @@ private:
     TBitBtn* FOk = nullptr;
     TBitBtn* FCancel = nullptr;
     TBitBtn* FAdd = nullptr;
-    TSpectrum* FSpectrum = nullptr;
+    TColorPlane* FColorPlane = nullptr;
     TLightnessBar* FLightness = nullptr;
     std::array<TNumberField*, FieldCount> FFields{};
     std::vector<TLabel*> FPaneLabels;

@@ -18,13 +18,13 @@ constexpr int GridWidth = Columns * CellWidth;
 constexpr int ClosedWidth = Edge + GridWidth + Edge;
 constexpr int DialogHeight = ButtonsTop + ButtonHeight + Edge;
 constexpr int PaneLeft = ClosedWidth;
-constexpr int SpectrumWidth = 180;
-constexpr int SpectrumHeight = 150;
-constexpr int LightnessLeft = PaneLeft + SpectrumWidth + 6;
+constexpr int PlaneWidth = 180;
+constexpr int PlaneHeight = 150;
+constexpr int LightnessLeft = PaneLeft + PlaneWidth + 6;
 constexpr int LightnessWidth = 24;
 constexpr int LightnessBarWidth = 14;
 constexpr int OpenWidth = LightnessLeft + LightnessWidth + Edge;
-// Below the spectrum: the preview, then two columns of labelled number fields (hue, saturation,
+// Below the colour plane: the preview, then two columns of labelled number fields (hue, saturation,
 // lightness; red, green, blue).
 constexpr int FieldsTop = 180;
 constexpr int FieldHeight = 20;

@@ -10,7 +10,7 @@ namespace colordialog {
 TLightnessBar::TLightnessBar(TComponent* owner) : TPickerPane(owner) {
     FColor = clBtnFace;
     FBrush->SetColor(FColor);
-    SetBounds(0, 0, LightnessWidth, SpectrumHeight);
+    SetBounds(0, 0, LightnessWidth, PlaneHeight);
 }
 
 void TLightnessBar::SetValue(const THsl& hsl) {
@@ -23,7 +23,7 @@ void TLightnessBar::Paint() {
     if (!dc)
         return;
     Fill(dc, ClientRect(), clBtnFace);
-    for (int y = 0; y < SpectrumHeight; ++y)
+    for (int y = 0; y < PlaneHeight; ++y)
         Fill(dc, Rect(0, y, LightnessBarWidth, y + 1),
              HslToRgb(THsl{FHsl.Hue, FHsl.Saturation, LevelAt(y)}));
     int row = RowOf(FHsl.Lightness);

@@ -14,12 +14,11 @@ TPickerPane::TPickerPane(TComponent* owner) : TCustomControl(owner) {
 }
 
 int TPickerPane::LevelAt(int y) {
-    return std::clamp(THsl::LevelMax - y * THsl::LevelMax / (SpectrumHeight - 1), 0,
-                      THsl::LevelMax);
+    return std::clamp(THsl::LevelMax - y * THsl::LevelMax / (PlaneHeight - 1), 0, THsl::LevelMax);
 }
 
 int TPickerPane::RowOf(int level) {
-    return (THsl::LevelMax - level) * (SpectrumHeight - 1) / THsl::LevelMax;
+    return (THsl::LevelMax - level) * (PlaneHeight - 1) / THsl::LevelMax;
 }
 
 void TPickerPane::DrawFocus(HDC dc) {

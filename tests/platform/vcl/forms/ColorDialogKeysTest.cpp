@@ -33,8 +33,8 @@ using ColorDialogKeysTest = ColorDialogFixture;
 
 struct TabCase {
     const char* Name;
-    bool PaneOpen;                  // opened with Alt+D first, which puts the focus on the spectrum
-    bool Back;                      // Shift+Tab
+    bool PaneOpen; // opened with Alt+D first, which puts the focus on the colour plane
+    bool Back;     // Shift+Tab
     std::vector<std::string> Focus; // where the focus is at first and after each Tab
 };
 
@@ -54,15 +54,15 @@ const TabCase TabCases[] = {
     {"Open",
      true,
      false,
-     {"Spectrum", "LightnessBar", "HueField", "SaturationField", "LightnessField", "RedField",
+     {"ColorPlane", "LightnessBar", "HueField", "SaturationField", "LightnessField", "RedField",
       "GreenField", "BlueField", "AddButton", "BasicColors", "CustomColors", "OkButton",
-      "CancelButton", "Spectrum"}},
+      "CancelButton", "ColorPlane"}},
     {"OpenBack",
      true,
      true,
-     {"Spectrum", "CancelButton", "OkButton", "CustomColors", "BasicColors", "AddButton",
+     {"ColorPlane", "CancelButton", "OkButton", "CustomColors", "BasicColors", "AddButton",
       "BlueField", "GreenField", "RedField", "LightnessField", "SaturationField", "HueField",
-      "LightnessBar", "Spectrum"}},
+      "LightnessBar", "ColorPlane"}},
 };
 
 TEST_P(ColorDialogTabTest, MovesTheFocusThroughTheControlsInOrder) {
@@ -138,8 +138,8 @@ class ColorDialogAccessKeyTest : public ColorDialogKeysTest,
                                  public ::testing::WithParamInterface<AccessCase> {};
 
 const AccessCase AccessCases[] = {
-    {"AltDOpensTheMixingPane", {}, Alt('d'), "Spectrum", true},
-    {"DAloneOutsideAFieldToo", {}, Type('D'), "Spectrum", true},
+    {"AltDOpensTheMixingPane", {}, Alt('d'), "ColorPlane", true},
+    {"DAloneOutsideAFieldToo", {}, Type('D'), "ColorPlane", true},
     {"AltGGoesToTheBasicColours", {Tab(), Tab()}, Alt('g'), "BasicColors", false},
     {"AltBGoesToTheUsersColours", {}, Alt('b'), "CustomColors", false},
     {"BAloneToo", {}, Type('B'), "CustomColors", false},
@@ -149,7 +149,7 @@ const AccessCase AccessCases[] = {
     {"AltRGoesToRed", {Alt('d')}, Alt('r'), "RedField", true},
     {"AltNGoesToGreen", {Alt('d')}, Alt('n'), "GreenField", true},
     {"AltAGoesToBlue", {Alt('d')}, Alt('a'), "BlueField", true},
-    {"AltHAddsTheColour", {Alt('d')}, Alt('h'), "Spectrum", true, 0},
+    {"AltHAddsTheColour", {Alt('d')}, Alt('h'), "ColorPlane", true, 0},
     {"AltRWhileThePaneIsClosedDoesNothing", {}, Alt('r'), "BasicColors", false},
     {"ALetterInAFieldIsTypedNotAnAccessKey", {Alt('d'), Alt('t')}, Type('R'), "HueField", true},
     {"AltDWhileOpenDoesNothing", {Alt('d'), Alt('r')}, Alt('d'), "RedField", true},
@@ -311,7 +311,7 @@ TEST_P(ColorDialogTypedTest, SetsTheColourAndIsCutToItsRange) {
         std::to_string(GetGValue(rgb)),  std::to_string(GetBValue(rgb))};
     EXPECT_EQ(after.Fields, fields);
     EXPECT_EQ(after.Current, c.Rgb);
-    EXPECT_EQ(after.Mixed.Hue, c.Hsl.Hue) << "the spectrum follows";
+    EXPECT_EQ(after.Mixed.Hue, c.Hsl.Hue) << "the colour plane follows";
     EXPECT_EQ(after.Mixed.Saturation, c.Hsl.Saturation);
     EXPECT_EQ(after.Mixed.Lightness, c.Hsl.Lightness) << "the lightness bar follows";
     EXPECT_EQ(Dialog->Color(), c.Rgb);

@@ -152,15 +152,15 @@ TEST_F(ColorDialogTest, MixedColourIsAddedToTheUsersColoursAndChosen) {
         Inspect(
             [](const TColorDialog::TOpenDialog& v) {
                 EXPECT_TRUE(v.MixingPaneOpen);
-                EXPECT_FALSE(IsRectEmpty(&v.Spectrum));
+                EXPECT_FALSE(IsRectEmpty(&v.Plane));
                 RECT r;
                 GetWindowRect(v.Window, &r);
                 EXPECT_LE(r.right, ScreenWidth) << "the wider dialog stays on the screen";
                 EXPECT_GE(r.left, 0);
             },
-            // A third across the spectrum, near its top: a saturated green.
+            // A third across the colour plane, near its top: a saturated green.
             Later([] {
-                RECT s = Open().Spectrum;
+                RECT s = Open().Plane;
                 return ClickAt(POINT{s.left + (s.right - s.left) / 3, s.top + 2});
             })),
         // The preset black has no lightness: half way up the bar gives the pure hue.

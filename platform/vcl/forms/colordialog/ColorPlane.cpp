@@ -1,4 +1,4 @@
-#include "platform/vcl/forms/colordialog/Spectrum.h"
+#include "platform/vcl/forms/colordialog/ColorPlane.h"
 
 #include "platform/vcl/forms/colordialog/Hsl.h"
 #include "platform/vcl/forms/colordialog/Layout.h"
@@ -17,52 +17,52 @@ constexpr int LevelMax = THsl::LevelMax;
 
 } // namespace
 
-TSpectrum::TSpectrum(TComponent* owner) : TPickerPane(owner) {
-    SetBounds(0, 0, SpectrumWidth, SpectrumHeight);
+TColorPlane::TColorPlane(TComponent* owner) : TPickerPane(owner) {
+    SetBounds(0, 0, PlaneWidth, PlaneHeight);
 }
 
-TSpectrum::~TSpectrum() {
+TColorPlane::~TColorPlane() {
     if (FPicture)
         DeleteObject(FPicture);
 }
 
-void TSpectrum::SetValue(int hue, int saturation) {
+void TColorPlane::SetValue(int hue, int saturation) {
     FHue = hue;
     FSaturation = saturation;
     Invalidate();
 }
 
-int TSpectrum::HueAt(int x) {
-    return std::clamp(x * HueMax / SpectrumWidth, 0, HueMax - 1);
+int TColorPlane::HueAt(int x) {
+    return std::clamp(x * HueMax / PlaneWidth, 0, HueMax - 1);
 }
 
-TPoint TSpectrum::PointOf(int hue, int saturation) {
-    return Point(hue * SpectrumWidth / HueMax, RowOf(saturation));
+TPoint TColorPlane::PointOf(int hue, int saturation) {
+    return Point(hue * PlaneWidth / HueMax, RowOf(saturation));
 }
 
-HBITMAP TSpectrum::Picture() {
+HBITMAP TColorPlane::Picture() {
     if (FPicture)
         return FPicture;
-    std::vector<std::uint32_t> bits(std::size_t(SpectrumWidth * SpectrumHeight));
-    for (int y = 0; y < SpectrumHeight; ++y)
-        for (int x = 0; x < SpectrumWidth; ++x) {
+    std::vector<std::uint32_t> bits(std::size_t(PlaneWidth * PlaneHeight));
+    for (int y = 0; y < PlaneHeight; ++y)
+        for (int x = 0; x < PlaneWidth; ++x) {
             TColor c = HslToRgb(THsl{HueAt(x), LevelAt(y), LevelMax / 2});
-            bits[std::size_t(y * SpectrumWidth + x)] = std::uint32_t(GetRValue(COLORREF(c))) << 16 |
-                                                       std::uint32_t(GetGValue(COLORREF(c))) << 8 |
-                                                       std::uint32_t(GetBValue(COLORREF(c)));
+            bits[std::size_t(y * PlaneWidth + x)] = std::uint32_t(GetRValue(COLORREF(c))) << 16 |
+                                                    std::uint32_t(GetGValue(COLORREF(c))) << 8 |
+                                                    std::uint32_t(GetBValue(COLORREF(c)));
         }
-    FPicture = CreateBitmap(SpectrumWidth, SpectrumHeight, 1, 32, bits.data());
+    FPicture = CreateBitmap(PlaneWidth, PlaneHeight, 1, 32, bits.data());
     return FPicture;
 }
 
-void TSpectrum::Paint() {
+void TColorPlane::Paint() {
     HDC dc = Canvas()->Handle();
     if (!dc)
         return;
     HBITMAP picture = Picture();
     if (HDC memory = CreateCompatibleDC(dc)) {
         HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(dc, 0, 0, SpectrumWidth, SpectrumHeight, memory, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, PlaneWidth, PlaneHeight, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);
     }
@@ -74,11 +74,11 @@ void TSpectrum::Paint() {
     DrawFocus(dc);
 }
 
-void TSpectrum::PickAt(int x, int y) {
+void TColorPlane::PickAt(int x, int y) {
     Choose(HueAt(x), LevelAt(y));
 }
 
-void TSpectrum::KeyDown(WORD& key, TShiftState shift) {
+void TColorPlane::KeyDown(WORD& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
     int hue = FHue;
     int saturation = FSaturation;
@@ -102,7 +102,7 @@ void TSpectrum::KeyDown(WORD& key, TShiftState shift) {
     Choose(hue, saturation);
 }
 
-void TSpectrum::Choose(int hue, int saturation) {
+void TColorPlane::Choose(int hue, int saturation) {
     SetValue(hue, saturation);
     if (OnChange)
         OnChange(hue, saturation);

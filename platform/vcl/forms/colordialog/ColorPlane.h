@@ -7,10 +7,10 @@
 
 namespace colordialog {
 
-class TSpectrum : public TPickerPane {
+class TColorPlane : public TPickerPane {
 public:
-    explicit TSpectrum(TComponent* owner);
-    ~TSpectrum() override;
+    explicit TColorPlane(TComponent* owner);
+    ~TColorPlane() override;
 
     // A pair chosen by the user.
     std::function<void(int hue, int saturation)> OnChange;
@@ -28,7 +28,7 @@ protected:
     void KeyDown(WORD& key, TShiftState shift) override;
 
 private:
-    // The spectrum's pixels, made at the first paint and kept.
+    // The plane's pixels, made at the first paint and kept.
     HBITMAP Picture();
     void Choose(int hue, int saturation);
 
