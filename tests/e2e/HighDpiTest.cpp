@@ -186,9 +186,10 @@ Seen RunAt(const TestServer& server, int scale, const Seen* expect) {
                 lastCaption = seen.Caption;
                 settledSince = now;
             }
-            auto spot =
-                server.Pixels(raster::Rect::FromSize(seen.Info.Left + 30, seen.Info.Top + 8, 1, 1));
-            return server.Viewable(info) && spot == std::vector<unsigned>{0x000080} &&
+            // A pixel of the info window's caption bar, from the picture just taken.
+            const std::size_t spot = std::size_t(8) * seen.Info.Width() + 30;
+            return server.Viewable(info) && spot < seen.InfoPixels.size() &&
+                   seen.InfoPixels[spot] == 0x000080 &&
                    now - settledSince >= std::chrono::milliseconds(500);
         },
         10000);
