@@ -15,7 +15,7 @@ if [ -z "$sheet" ]; then
   build=${VANTREL_BUILD_DIR:-build}
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j 6 --target vantrel_glyph_sheet >/dev/null
-  sheet=$(find "$build" -type f -name vantrel-glyph-sheet | head -n 1)
+  sheet=$build/platform/raster/vantrel-glyph-sheet
 fi
 words="Wxz äöüß [WindowsVerzeichnis] [Grafikauflösung] [WinSystemverzeichnis]"
 ascii=$(printf '%b' "$(printf '\\x%02x' $(seq 33 126))")
