@@ -46,7 +46,7 @@ public:
     void Repaint() override;
 
     // Invalidates a part of the client area (graphic controls call this on their parent).
-    virtual void InvalidateRect(const TRect& r, bool erase);
+    void InvalidateRect(const TRect& r, bool erase);
 
     // The erase brush, in the control's Color.
     TBrush* Brush() const { return FBrush.get(); }
