@@ -215,20 +215,10 @@ TPopupMenu* TControl::FindPopupMenu() const {
     return nullptr;
 }
 
-bool TControl::DoContextPopup(TPoint screen, bool fromKeyboard) {
+bool TControl::DoContextPopup(TPoint screen) {
     TPopupMenu* menu = FindPopupMenu();
     if (!menu)
         return false;
-    if (fromKeyboard) {
-        TControl* top = this;
-        while (top->FParent)
-            top = top->FParent;
-        if (auto* window = dynamic_cast<TWinControl*>(top)) {
-            RECT r;
-            GetWindowRect(window->Handle(), &r);
-            screen = Point(r.left, r.top);
-        }
-    }
     if (menu->AutoPopup())
         menu->Popup(screen.x, screen.y);
     return true;

@@ -135,11 +135,11 @@ public:
     // The pop-up menu that a context-menu request on this control opens: its own, else its
     // nearest parent's.
     TPopupMenu* FindPopupMenu() const;
-    // Where every context-menu request ends, from the right button (at the pointer, a screen
-    // point) and from the keyboard (Shift+F10, the Menu key: at the top-left corner of the
-    // window the keys are in, the point unused). Opens FindPopupMenu's menu when it pops up by
-    // itself; false when there is none, so that the request goes on.
-    bool DoContextPopup(TPoint screen, bool fromKeyboard);
+    // Where every context-menu request ends, from the right button (at the pointer) and from the
+    // keyboard (Shift+F10, the Menu key: at the top-left corner of the window the keys are in);
+    // screen is that point. Opens FindPopupMenu's menu there when it pops up by itself; false
+    // when there is none, so that the request goes on.
+    bool DoContextPopup(TPoint screen);
 
     // The form-file hooks: the enclosing object is the parent.
     void SetParentComponent(TComponent* parent) override;

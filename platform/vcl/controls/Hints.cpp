@@ -9,6 +9,8 @@
 namespace {
 
 constexpr UINT PauseTimer = 1;
+// How long the pointer rests before a hint shows, in milliseconds.
+constexpr unsigned HintPause = 800;
 // The hint's top-left corner relative to the pointer: below the arrow, starting at its tip.
 constexpr int HintOffsetX = 0;
 constexpr int HintOffsetY = 20;
@@ -185,7 +187,7 @@ void THintManager::MouseMessage(TControl* control, const TMessage& message) {
         FHintControl = HintControlOf(control);
         if (FHintControl) {
             FHintControl->FreeNotification(this);
-            StartTimer(FHintPause);
+            StartTimer(HintPause);
         } else {
             StopTimer();
         }
@@ -193,7 +195,7 @@ void THintManager::MouseMessage(TControl* control, const TMessage& message) {
     }
     // Moving within the control: a shown hint stays; a waiting one waits from here.
     if (moved && FHintControl && !ShownHintWindow())
-        StartTimer(FHintPause);
+        StartTimer(HintPause);
 }
 
 void THintManager::CancelHint() {

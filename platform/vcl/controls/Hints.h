@@ -69,7 +69,6 @@ private:
     bool PointerOver(TControl* control) const;
     bool Within(TControl* control) const; // the mouse control is it or inside it
 
-    unsigned FHintPause = 800;
     TControl* FMouseControl = nullptr;  // the control the last mouse message went to
     TControl* FHintControl = nullptr;   // its hint shows or waits
     THintWindow* FHintWindow = nullptr; // owned as a component

@@ -117,12 +117,6 @@ TRect TCustomPanel::FaceRect() const {
     return r;
 }
 
-void TCustomPanel::InvalidateRect(const TRect& r, bool erase) {
-    if (HandleAllocated())
-        UnionRect(&FAsked, &FAsked, &r);
-    TCustomControl::InvalidateRect(r, erase);
-}
-
 void TCustomPanel::TextChanged() {
     if (!HandleAllocated()) {
         TCustomControl::TextChanged();
@@ -132,18 +126,10 @@ void TCustomPanel::TextChanged() {
     InvalidateRect(FaceRect(), false);
 }
 
-void TCustomPanel::PaintWindow(HDC dc) {
-    FPaintAsked = FAsked;
-    FAsked = TRect{};
-    TCustomControl::PaintWindow(dc);
-}
-
 bool TCustomPanel::PaintsFaceAlone(const TRect& face) const {
-    if (IsRectEmpty(&FPaintAsked) || !Within(FPaintAsked, face))
-        return false;
     RECT clip{};
     const int clipped = GetClipBox(Canvas()->Handle(), &clip);
-    return clipped != REGION_ERROR && clipped != NULLREGION && Within(clip, FPaintAsked);
+    return clipped != REGION_ERROR && clipped != NULLREGION && Within(clip, face);
 }
 
 void TCustomPanel::Paint() {

@@ -38,21 +38,15 @@ public:
     bool ParentCtl3D() const { return FParentCtl3D; }
     void SetParentCtl3D(bool parentCtl3D);
 
-    // Notes the rectangle as one the panel itself asked to repaint (a new caption, a control
-    // lying on it): a paint of such rectangles inside the face alone leaves the bevels and the
-    // border as they are.
-    void InvalidateRect(const TRect& r, bool erase) override;
-
 protected:
     void CreateParams(TCreateParams& params) override;
-    // Bevels, border, face and caption; the face and caption alone when what the panel asked to
-    // repaint lies inside the face and the paint reaches no further (the window system may have
-    // added more, as when a sibling that covered a bevel goes). The panel's Font is handed to
+    // Bevels, border, face and caption; the face and caption alone when the paint reaches no
+    // further than the face (a new caption asks for the face alone), since the bevels and the
+    // border would be clipped away. The clip holds all the window system adds, as when a
+    // sibling that covered a bevel goes, so such a bevel is drawn. The panel's Font is handed to
     // its Canvas first, so that a derived class measuring text on the Canvas later measures it
     // in the panel's font.
     void Paint() override;
-    // Takes what the panel asked to repaint so far for this paint; later asks wait for the next.
-    void PaintWindow(HDC dc) override;
     // A new caption repaints the face inside the bevels and the border, where the text lies.
     void TextChanged() override;
 
@@ -60,7 +54,7 @@ private:
     void RecreateForStyle();
     // The client rectangle inside the bevels and the border: the face.
     TRect FaceRect() const;
-    // Whether this paint is of the face alone: of what the panel asked for, inside the face.
+    // Whether this paint's clip lies inside the face: nothing outside it can change.
     bool PaintsFaceAlone(const TRect& face) const;
 
     TAlignment FAlignment = taCenter;
@@ -72,11 +66,6 @@ private:
     bool FLocked = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;
-    // What the panel asked to repaint through InvalidateRect since the last paint, bounded by one
-    // rectangle (empty: nothing), and what the paint in progress took. A change of the whole
-    // panel (Invalidate) is never in it.
-    TRect FAsked{};
-    TRect FPaintAsked{};
 };
 
 // The panel with its properties published for form files.

@@ -320,6 +320,15 @@ TWinControl* TWinControl::TopLevel() {
     return top;
 }
 
+TPoint TWinControl::ContextMenuPoint(LPARAM lParam) {
+    if (lParam != LPARAM(-1))
+        return Point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    // Asked from the keyboard: at the top-left corner of the window the keys are in.
+    RECT r;
+    GetWindowRect(TopLevel()->Handle(), &r);
+    return Point(r.left, r.top);
+}
+
 void TWinControl::ParentColorChanged() {
     TControl::ParentColorChanged();
 }
@@ -470,7 +479,7 @@ void TWinControl::MouseMessage(TMessage& message) {
             FMouseControl = nullptr;
             if (GetCapture() == FHandle)
                 ReleaseCapture();
-            target->DoContextPopup(ClientToScreen(p), false);
+            target->DoContextPopup(ClientToScreen(p));
             return;
         }
         FMouseControl = target;
@@ -549,8 +558,7 @@ void TWinControl::WndProc(TMessage& message) {
             return;
         break;
     case WM_CONTEXTMENU: // from the keyboard (no point), or handed on by a child without a menu
-        if (DoContextPopup(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)),
-                           message.LParam == LPARAM(-1))) {
+        if (DoContextPopup(ContextMenuPoint(message.LParam))) {
             message.Result = 0;
             return;
         }

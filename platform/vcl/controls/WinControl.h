@@ -46,7 +46,7 @@ public:
     void Repaint() override;
 
     // Invalidates a part of the client area (graphic controls call this on their parent).
-    virtual void InvalidateRect(const TRect& r, bool erase);
+    void InvalidateRect(const TRect& r, bool erase);
 
     // The erase brush, in the control's Color.
     TBrush* Brush() const { return FBrush.get(); }
@@ -143,6 +143,9 @@ private:
     bool KeyMessage(TMessage& message);
     bool CharMessage(TMessage& message);
     TWinControl* TopLevel();
+    // Where a WM_CONTEXTMENU's menu opens: at its screen point, or, asked from the keyboard
+    // (lParam -1), at the top-left corner of the top-level window.
+    TPoint ContextMenuPoint(LPARAM lParam);
 
     TControl* FMouseControl = nullptr; // the control a held button was pressed on
     bool FClickPending = false;        // the left button went down once, not as a double click

@@ -24,11 +24,11 @@ TShiftState KeyShift() {
 } // namespace
 
 bool TWinControl::KeyMessage(TMessage& message) {
-    if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+    bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN;
+    if (down)
         HintsSeeInput(this, message);
     WORD key = WORD(message.WParam);
     TShiftState shift = KeyShift();
-    bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN;
     TWinControl* form = TopLevel();
     // With key preview on, the form sees its controls' keys first; a key it sets to 0 is used.
     if (form != this && form->PreviewKeys()) {

@@ -373,8 +373,7 @@ void TForm::WndProc(TMessage& message) {
         return;
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONDBLCLK: // a quick second press on the caption bar opens the menu again
-        if (DoContextPopup(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)),
-                           false)) {
+        if (DoContextPopup(Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)))) {
             message.Result = 0;
             return;
         }
