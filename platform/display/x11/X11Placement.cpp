@@ -140,7 +140,7 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         if (!s.Managed())
             continue;
         const raster::Point was = before.Mapping.FromScreen(s.Corner());
-        PlaceNow(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
+        Place(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
         const raster::Point now = Map().FromScreen(s.Corner());
         if (now == was)
             continue;
@@ -150,6 +150,9 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         ev.Screen = now;
         out.push_back(ev);
     }
+    // The places the backend chose go out at once, in one write, and none when nothing moved.
+    if (SendAll())
+        FConnection.Flush();
 }
 
 } // namespace display
