@@ -1,14 +1,15 @@
 // The backend's desktop: the work area that docks leave, the platform's coordinates based at its
 // corner, windows kept inside when the display changes, the manager's hints kept true, and
 // stacking with a manager that drops the topmost state or without any manager.
+#include "tests/platform/display/x11/X11Monitors.h"
 #include "tests/support/X11Fixture.h"
-
-#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 
 using display::InputEvent;
 using display::SurfaceKind;
+using x11test::DeleteMonitor;
+using x11test::SetMonitor;
 using x11test::TestServer;
 using x11test::WaitFor;
 using x11test::X11Fixture;
@@ -120,21 +121,6 @@ TEST(X11Desktop, ADockMappedBeforeTheFirstLookIsSeen) {
 
 namespace {
 
-void SetMonitor(const TestServer& server, const char* name, raster::Rect r, bool primary) {
-    XRRMonitorInfo* m = XRRAllocateMonitor(server.Peer(), 0);
-    m->name = server.Intern(name);
-    m->primary = primary;
-    m->x = r.Left;
-    m->y = r.Top;
-    m->width = r.Width();
-    m->height = r.Height();
-    m->mwidth = m->width / 4;
-    m->mheight = m->height / 4;
-    XRRSetMonitor(server.Peer(), server.Root(), m);
-    XFree(m);
-    XSync(server.Peer(), False);
-}
-
 // The monitors change and docks come: a window no longer inside the work area comes back in at
 // its corner (bottom right stays bottom right), one that fits stays where it is on the screen,
 // and the program is told every new place in its coordinates.
@@ -173,11 +159,7 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
          },
          raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          std::nullopt},
-        {"the second monitor is removed",
-         [&] {
-             XRRDeleteMonitor(server.Peer(), server.Root(), server.Intern("TEST-SECOND"));
-             XSync(server.Peer(), False);
-         },
+        {"the second monitor is removed", [&] { DeleteMonitor(server, "TEST-SECOND"); },
          raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          std::nullopt},
         {"a dock on top: the origin moves, the window fits and stays",
@@ -188,12 +170,8 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
          raster::Rect{0, 0, 800, 570}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          raster::Point{800 - 20 - w, 600 - 20 - h - 30}},
         {"the primary monitor goes: the whole screen",
-         [&] {
-             XRRDeleteMonitor(server.Peer(), server.Root(), server.Intern("TEST-PRIMARY"));
-             XSync(server.Peer(), False);
-         },
-         raster::Rect{0, 0, 1024, 738}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
-         std::nullopt},
+         [&] { DeleteMonitor(server, "TEST-PRIMARY"); }, raster::Rect{0, 0, 1024, 738},
+         raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h), std::nullopt},
         {"the dock goes",
          [&] {
              XDestroyWindow(server.Peer(), dock);
