@@ -270,6 +270,25 @@ public:
         return XGetWindowAttributes(FPeer, w, &a) && a.map_state == IsViewable;
     }
 
+    // The names of the root's children that have one, bottom to top.
+    std::vector<std::string> StackingNames() const {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        std::vector<std::string> names;
+        if (!XQueryTree(FPeer, Root(), &root, &parent, &children, &count))
+            return names;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(FPeer, children[i], &name) && name) {
+                names.push_back(name);
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return names;
+    }
+
     // Screen pixels as 0xRRGGBB.
     std::vector<unsigned> Pixels(raster::Rect r) const {
         std::vector<unsigned> out;

@@ -293,25 +293,6 @@ TEST(X11Desktop, AManagerThatDropsTopmostIsAskedAFewTimesOnly) {
     }
 }
 
-// Bottom to top, the names of the root's children that have one.
-std::vector<std::string> Stacking(const TestServer& server) {
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    std::vector<std::string> names;
-    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
-        return names;
-    for (unsigned i = 0; i < count; ++i) {
-        char* name = nullptr;
-        if (XFetchName(server.Peer(), children[i], &name) && name) {
-            names.push_back(name);
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return names;
-}
-
 // Without a manager (none, one whose check window is stale, one that goes away) a topmost
 // window raises itself over another program's window mapped over it; a normal one does not,
 // nor does a topmost one over another program's topmost window (no contest of raising).
@@ -348,7 +329,7 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
         auto top = backend->CreateSurface({SurfaceKind::Topmost, place, 0, "top", "Vantrel"});
         backend->ShowSurface(normal);
         backend->ShowSurface(top);
-        Pump(*backend, [&] { return Stacking(server).size() == 2; });
+        Pump(*backend, [&] { return server.StackingNames().size() == 2; });
 
         Window other =
             XCreateSimpleWindow(server.Peer(), server.Root(), 50, 50, 300, 250, 0, 0, 0x123456);
@@ -365,12 +346,12 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
             // While it runs, stacking is its business.
             Pump(
                 *backend, [] { return false; }, 300);
-            EXPECT_EQ(Stacking(server), (Names{"normal", "top", "other"}));
+            EXPECT_EQ(server.StackingNames(), (Names{"normal", "top", "other"}));
             XDestroyWindow(server.Peer(), check);
             XSync(server.Peer(), False);
         }
-        Pump(*backend, [&] { return Stacking(server) == c.Expected; });
-        EXPECT_EQ(Stacking(server), c.Expected);
+        Pump(*backend, [&] { return server.StackingNames() == c.Expected; });
+        EXPECT_EQ(server.StackingNames(), c.Expected);
     }
 }
 
