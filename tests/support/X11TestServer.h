@@ -69,8 +69,6 @@ inline pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
     return pid;
 }
 
-// Polls `done` until it holds or a generous limit passes; the limit only keeps a broken test
-// from hanging, it asserts nothing about speed.
 // A display number no server on this machine uses (no lock file, no socket).
 inline std::string UnusedDisplay() {
     for (int n = 150; n < 1000; ++n) {
@@ -82,6 +80,8 @@ inline std::string UnusedDisplay() {
     return ":999";
 }
 
+// Polls `done` until it holds or a generous limit passes; the limit only keeps a broken test
+// from hanging, it asserts nothing about speed.
 inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
