@@ -69,8 +69,6 @@ inline pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
     return pid;
 }
 
-// Polls `done` until it holds or a generous limit passes; the limit only keeps a broken test
-// from hanging, it asserts nothing about speed.
 // A display number no server on this machine uses (no lock file, no socket).
 inline std::string UnusedDisplay() {
     for (int n = 150; n < 1000; ++n) {
@@ -82,6 +80,8 @@ inline std::string UnusedDisplay() {
     return ":999";
 }
 
+// Polls `done` until it holds or a generous limit passes; the limit only keeps a broken test
+// from hanging, it asserts nothing about speed.
 inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
@@ -268,6 +268,25 @@ public:
     bool Viewable(Window w) const {
         XWindowAttributes a{};
         return XGetWindowAttributes(FPeer, w, &a) && a.map_state == IsViewable;
+    }
+
+    // The names of the root's children that have one, bottom to top.
+    std::vector<std::string> StackingNames() const {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        std::vector<std::string> names;
+        if (!XQueryTree(FPeer, Root(), &root, &parent, &children, &count))
+            return names;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(FPeer, children[i], &name) && name) {
+                names.push_back(name);
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return names;
     }
 
     // Screen pixels as 0xRRGGBB.

@@ -23,6 +23,7 @@ void X11Placement::Place(X11Surface& s, raster::Rect bounds) {
         return;
     const raster::Rect old = s.Bounds;
     s.Bounds = bounds;
+    FHeld = true;
     if (Lost() || (bounds.Width() == old.Width() && bounds.Height() == old.Height()))
         return;
     int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
@@ -54,6 +55,9 @@ void X11Placement::Send(X11Surface& s) {
 }
 
 bool X11Placement::SendAll() {
+    if (!FHeld)
+        return false;
+    FHeld = false;
     bool any = false;
     for (X11Surface& s : FSurfaces) {
         any = any || s.Bounds != s.Sent;
@@ -140,7 +144,7 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         if (!s.Managed())
             continue;
         const raster::Point was = before.Mapping.FromScreen(s.Corner());
-        PlaceNow(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
+        Place(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
         const raster::Point now = Map().FromScreen(s.Corner());
         if (now == was)
             continue;
@@ -150,6 +154,9 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         ev.Screen = now;
         out.push_back(ev);
     }
+    // The places the backend chose go out at once, in one write, and none when nothing moved.
+    if (SendAll())
+        FConnection.Flush();
 }
 
 } // namespace display

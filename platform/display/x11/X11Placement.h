@@ -59,6 +59,9 @@ private:
     X11SurfaceList& FSurfaces;
     mutable DesktopState FDesktop;
     mutable bool FDesktopKnown = false;
+    // Some window may have a place not yet sent. Every wait and nearly every request of the
+    // program's asks SendAll; most turns move nothing, and then it looks at no window.
+    bool FHeld = false;
 };
 
 } // namespace display

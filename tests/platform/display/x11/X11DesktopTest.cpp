@@ -1,14 +1,15 @@
 // The backend's desktop: the work area that docks leave, the platform's coordinates based at its
 // corner, windows kept inside when the display changes, the manager's hints kept true, and
 // stacking with a manager that drops the topmost state or without any manager.
+#include "tests/platform/display/x11/X11Monitors.h"
 #include "tests/support/X11Fixture.h"
-
-#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 
 using display::InputEvent;
 using display::SurfaceKind;
+using x11test::DeleteMonitor;
+using x11test::SetMonitor;
 using x11test::TestServer;
 using x11test::WaitFor;
 using x11test::X11Fixture;
@@ -120,21 +121,6 @@ TEST(X11Desktop, ADockMappedBeforeTheFirstLookIsSeen) {
 
 namespace {
 
-void SetMonitor(const TestServer& server, const char* name, raster::Rect r, bool primary) {
-    XRRMonitorInfo* m = XRRAllocateMonitor(server.Peer(), 0);
-    m->name = server.Intern(name);
-    m->primary = primary;
-    m->x = r.Left;
-    m->y = r.Top;
-    m->width = r.Width();
-    m->height = r.Height();
-    m->mwidth = m->width / 4;
-    m->mheight = m->height / 4;
-    XRRSetMonitor(server.Peer(), server.Root(), m);
-    XFree(m);
-    XSync(server.Peer(), False);
-}
-
 // The monitors change and docks come: a window no longer inside the work area comes back in at
 // its corner (bottom right stays bottom right), one that fits stays where it is on the screen,
 // and the program is told every new place in its coordinates.
@@ -173,11 +159,7 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
          },
          raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          std::nullopt},
-        {"the second monitor is removed",
-         [&] {
-             XRRDeleteMonitor(server.Peer(), server.Root(), server.Intern("TEST-SECOND"));
-             XSync(server.Peer(), False);
-         },
+        {"the second monitor is removed", [&] { DeleteMonitor(server, "TEST-SECOND"); },
          raster::Rect{0, 0, 800, 600}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          std::nullopt},
         {"a dock on top: the origin moves, the window fits and stays",
@@ -188,12 +170,8 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
          raster::Rect{0, 0, 800, 570}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          raster::Point{800 - 20 - w, 600 - 20 - h - 30}},
         {"the primary monitor goes: the whole screen",
-         [&] {
-             XRRDeleteMonitor(server.Peer(), server.Root(), server.Intern("TEST-PRIMARY"));
-             XSync(server.Peer(), False);
-         },
-         raster::Rect{0, 0, 1024, 738}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
-         std::nullopt},
+         [&] { DeleteMonitor(server, "TEST-PRIMARY"); }, raster::Rect{0, 0, 1024, 738},
+         raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h), std::nullopt},
         {"the dock goes",
          [&] {
              XDestroyWindow(server.Peer(), dock);
@@ -315,25 +293,6 @@ TEST(X11Desktop, AManagerThatDropsTopmostIsAskedAFewTimesOnly) {
     }
 }
 
-// Bottom to top, the names of the root's children that have one.
-std::vector<std::string> Stacking(const TestServer& server) {
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    std::vector<std::string> names;
-    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
-        return names;
-    for (unsigned i = 0; i < count; ++i) {
-        char* name = nullptr;
-        if (XFetchName(server.Peer(), children[i], &name) && name) {
-            names.push_back(name);
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return names;
-}
-
 // Without a manager (none, one whose check window is stale, one that goes away) a topmost
 // window raises itself over another program's window mapped over it; a normal one does not,
 // nor does a topmost one over another program's topmost window (no contest of raising).
@@ -370,7 +329,7 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
         auto top = backend->CreateSurface({SurfaceKind::Topmost, place, 0, "top", "Vantrel"});
         backend->ShowSurface(normal);
         backend->ShowSurface(top);
-        Pump(*backend, [&] { return Stacking(server).size() == 2; });
+        Pump(*backend, [&] { return server.StackingNames().size() == 2; });
 
         Window other =
             XCreateSimpleWindow(server.Peer(), server.Root(), 50, 50, 300, 250, 0, 0, 0x123456);
@@ -387,12 +346,12 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
             // While it runs, stacking is its business.
             Pump(
                 *backend, [] { return false; }, 300);
-            EXPECT_EQ(Stacking(server), (Names{"normal", "top", "other"}));
+            EXPECT_EQ(server.StackingNames(), (Names{"normal", "top", "other"}));
             XDestroyWindow(server.Peer(), check);
             XSync(server.Peer(), False);
         }
-        Pump(*backend, [&] { return Stacking(server) == c.Expected; });
-        EXPECT_EQ(Stacking(server), c.Expected);
+        Pump(*backend, [&] { return server.StackingNames() == c.Expected; });
+        EXPECT_EQ(server.StackingNames(), c.Expected);
     }
 }
 

@@ -329,15 +329,10 @@ TEST(X11Input, ClickRaisesWithoutAManager) {
     auto lower =
         f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "lower");
     f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(150, 150, 200, 150), "upper");
-    Window lw = f.Server.FindWindow("lower"), uw = f.Server.FindWindow("upper");
     auto order = [&] {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(f.Server.Peer(), f.Server.Root(), &root, &parent, &children, &count);
-        std::vector<Window> out(children, children + count);
-        XFree(children);
-        auto lower = std::find(out.begin(), out.end(), lw),
-             upper = std::find(out.begin(), out.end(), uw);
+        const std::vector<std::string> names = f.Server.StackingNames();
+        auto lower = std::find(names.begin(), names.end(), "lower"),
+             upper = std::find(names.begin(), names.end(), "upper");
         return lower < upper ? std::string("lower below") : std::string("lower above");
     };
     ASSERT_EQ(order(), "lower below");

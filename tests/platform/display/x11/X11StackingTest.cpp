@@ -187,24 +187,8 @@ TEST(X11Stacking, OwnLayersWithoutAManager) {
         backend->ShowSurface(id);
     backend->PointerPosition();
 
-    // Our windows' names, bottom to top.
-    auto order = [&] {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count);
-        std::vector<std::string> names;
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            if (XFetchName(server.Peer(), children[i], &name) && name) {
-                names.push_back(name);
-                XFree(name);
-            }
-        }
-        XFree(children);
-        return names;
-    };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(order(),
+    EXPECT_EQ(server.StackingNames(),
               (Names{"normal", "normal's dialog", "other", "top", "top's dialog", "hint", "menu"}));
 
     struct Step {
@@ -222,7 +206,7 @@ TEST(X11Stacking, OwnLayersWithoutAManager) {
     for (const Step& step : steps) {
         backend->RaiseSurface(step.Raised);
         backend->PointerPosition();
-        EXPECT_EQ(order(), step.Expected) << "after raising surface " << step.Raised;
+        EXPECT_EQ(server.StackingNames(), step.Expected) << "after raising surface " << step.Raised;
     }
 }
 

@@ -1,9 +1,8 @@
 // Opening the display, and what the backend reads of the screen.
+#include "tests/platform/display/x11/X11Monitors.h"
 #include "tests/support/X11Fixture.h"
 
 #include <algorithm>
-
-#include <X11/extensions/Xrandr.h>
 
 #include <sys/stat.h>
 
@@ -130,19 +129,8 @@ TEST(X11Start, ScreenRectAndWorkArea) {
         X11_REQUIRE_SERVER(f);
         TestServer& server = f.Server;
         Display* peer = server.Peer();
-        if (c.Monitor) {
-            XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
-            m->name = server.Intern("TEST-PRIMARY");
-            m->primary = True;
-            m->x = c.Monitor->Left;
-            m->y = c.Monitor->Top;
-            m->width = c.Monitor->Width();
-            m->height = c.Monitor->Height();
-            m->mwidth = m->width / 4;
-            m->mheight = m->height / 4;
-            XRRSetMonitor(peer, server.Root(), m);
-            XFree(m);
-        }
+        if (c.Monitor)
+            x11test::SetMonitor(server, "TEST-PRIMARY", *c.Monitor, true);
         if (!c.WorkAreas.empty()) {
             XChangeProperty(peer, server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
                             PropModeReplace,
@@ -182,17 +170,7 @@ TEST(X11Start, ScreenRectAndWorkAreaFollowChanges) {
     settle();
     EXPECT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 1024, 700}));
 
-    XRRMonitorInfo* m = XRRAllocateMonitor(peer, 0);
-    m->name = server.Intern("TEST-LEFT");
-    m->primary = True;
-    m->x = 0;
-    m->y = 0;
-    m->width = 512;
-    m->height = 768;
-    m->mwidth = 128;
-    m->mheight = 192;
-    XRRSetMonitor(peer, server.Root(), m);
-    XFree(m);
+    x11test::SetMonitor(server, "TEST-LEFT", raster::Rect{0, 0, 512, 768}, true);
     settle();
     EXPECT_EQ(backend->ScreenRect(), (raster::Rect{0, 0, 512, 768}));
     EXPECT_EQ(backend->WorkArea(), (raster::Rect{0, 0, 512, 700}));
