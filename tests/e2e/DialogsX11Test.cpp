@@ -170,9 +170,15 @@ TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
     Window owner = None;
     EXPECT_TRUE(XGetTransientForHint(server.Peer(), info, &owner));
     EXPECT_EQ(owner, main);
-    auto states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
-    EXPECT_NE(std::find(states.begin(), states.end(), server.Intern("_NET_WM_STATE_MODAL")),
-              states.end());
+    // The manager rewrites the state when it takes the window on: look until it has, not at a
+    // moment.
+    const Atom modal = server.Intern("_NET_WM_STATE_MODAL");
+    std::vector<unsigned long> states;
+    WaitFor([&] {
+        states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
+        return std::find(states.begin(), states.end(), modal) != states.end();
+    });
+    EXPECT_NE(std::find(states.begin(), states.end(), modal), states.end());
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
     EXPECT_FALSE(run.Ended()) << run.Outcome();
