@@ -26,6 +26,8 @@ test_packages=(
   libxrandr-dev
   xvfb xdotool openbox x11-utils x11-xserver-utils
   fluxbox icewm metacity i3-wm xserver-xephyr
+  twm jwm evilwm fvwm awesome herbstluftwm xfwm4 matchbox-window-manager dbus-bin
+  sway xwayland
   clang-format
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev lintian groff-base man-db libglib2.0-bin

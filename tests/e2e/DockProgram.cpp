@@ -1,7 +1,8 @@
-// A panel program for the end-to-end tests: two dock windows that reserve the top and the left
-// edge of the screen, as a desktop's panels do (type DOCK, _NET_WM_STRUT_PARTIAL and
-// _NET_WM_STRUT). It runs until it is killed.
-//     e2e_dock TOP LEFT        (thickness in pixels; 0 leaves that edge free)
+// A panel program for the end-to-end tests: dock windows that reserve edges of the screen, as a
+// desktop's panels do (type DOCK, _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT). It runs until it is
+// killed.
+//     e2e_dock TOP LEFT [RIGHT BOTTOM]   (thickness in pixels; 0 leaves that edge free)
+// The top and bottom panels span the screen's width; the side panels the height between them.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -29,22 +30,33 @@ void MakeDock(Display* dpy, int x, int y, int width, int height, const long stru
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && argc != 5)
         return 2;
     const int top = std::atoi(argv[1]), left = std::atoi(argv[2]);
+    const int right = argc == 5 ? std::atoi(argv[3]) : 0;
+    const int bottom = argc == 5 ? std::atoi(argv[4]) : 0;
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy)
         return 1;
     const int width = DisplayWidth(dpy, DefaultScreen(dpy));
     const int height = DisplayHeight(dpy, DefaultScreen(dpy));
+    const int sideTop = top, sideBottom = height - bottom - 1; // what the side panels span
     // left, right, top, bottom; then the first and last pixel each spans along its edge.
     if (top > 0) {
         const long strut[12] = {0, 0, top, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
         MakeDock(dpy, 0, 0, width, top, strut);
     }
     if (left > 0) {
-        const long strut[12] = {left, 0, 0, 0, top, height - 1, 0, 0, 0, 0, 0, 0};
-        MakeDock(dpy, 0, top, left, height - top, strut);
+        const long strut[12] = {left, 0, 0, 0, sideTop, sideBottom, 0, 0, 0, 0, 0, 0};
+        MakeDock(dpy, 0, sideTop, left, sideBottom - sideTop + 1, strut);
+    }
+    if (right > 0) {
+        const long strut[12] = {0, right, 0, 0, 0, 0, sideTop, sideBottom, 0, 0, 0, 0};
+        MakeDock(dpy, width - right, sideTop, right, sideBottom - sideTop + 1, strut);
+    }
+    if (bottom > 0) {
+        const long strut[12] = {0, 0, 0, bottom, 0, 0, 0, 0, 0, 0, 0, width - 1};
+        MakeDock(dpy, 0, height - bottom, width, bottom, strut);
     }
     XFlush(dpy);
     for (;;) {

@@ -164,8 +164,12 @@ public:
             if (!HaveProgram(manager[0]))
                 return;
             FWm = Spawn(manager);
+            // A manager shows itself by taking the root's redirection (twm and evilwm publish no
+            // _NET_SUPPORTING_WM_CHECK); those that publish the check set it early in their start.
             Atom check = XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False);
-            if (!WaitFor([&] { return !Cardinals(Root(), check, XA_WINDOW).empty(); }))
+            if (!WaitFor([&] {
+                    return !Cardinals(Root(), check, XA_WINDOW).empty() || RedirectTaken();
+                }))
                 return;
             // The check window comes early in a manager's start (openbox's), and map requests
             // made before it has finished starting are dropped; a probe window that it maps shows
@@ -263,6 +267,24 @@ public:
         XGetGeometry(FPeer, w, &root, &x, &y, &width, &height, &border, &depth);
         XTranslateCoordinates(FPeer, w, Root(), 0, 0, &x, &y, &child);
         return raster::Rect::FromSize(x, y, int(width), int(height));
+    }
+
+    // Whether another client (a window manager) redirects the root's map requests.
+    bool RedirectTaken() const {
+        Display* probe = XOpenDisplay(FName.c_str());
+        if (!probe)
+            return false;
+        static bool refused;
+        refused = false;
+        auto old = XSetErrorHandler([](Display*, XErrorEvent* e) {
+            refused = refused || e->error_code == BadAccess;
+            return 0;
+        });
+        XSelectInput(probe, DefaultRootWindow(probe), SubstructureRedirectMask);
+        XSync(probe, False);
+        XSetErrorHandler(old);
+        XCloseDisplay(probe);
+        return refused;
     }
 
     bool Viewable(Window w) const {
