@@ -1,6 +1,7 @@
-// The real program under five window managers, with panels of another program along the top
-// (30 px) and the left (40 px) edge: where "Unten rechts" and "Oben links" put the window, that it
-// stays above another program's window activated over it, and that Alt+F4 ends it.
+// The real program under many window managers, with panels of another program along two edges
+// (the top and the left, or the right and the bottom): where "Unten rechts" and "Oben links" put
+// the window, that it stays above another program's window activated over it, and that Alt+F4
+// ends it.
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,47 @@ namespace {
 struct Desktop {
     const char* Name;
     std::vector<std::string> Command;
-    bool PublishesWorkArea; // _NET_WORKAREA; i3 publishes none
+    bool PublishesWorkArea; // _NET_WORKAREA with the panels' space taken off
+    bool Frameless;         // puts no frame of its own around a window that asks for none
+    bool FillsScreen;       // makes every normal window fill the work area (matchbox)
 };
 
-// The managers' own panels are turned off, so that the work area is what our panels leave:
-// 40, 30 to the screen's corner at 1024, 768.
+// The managers' own panels are turned off, so that the work area is what our panels leave.
 const Desktop Managers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, true},
-    {"fluxbox", {"fluxbox"}, true},
-    {"icewm", {"icewm"}, true},
-    {"metacity", {"metacity", "--sm-disable"}, true},
-    {"i3", {"i3", "-c", "i3/config"}, false},
+    {"openbox", {"openbox", "--sm-disable"}, true, true, false},
+    {"fluxbox", {"fluxbox"}, true, true, false},
+    {"icewm", {"icewm"}, true, true, false},
+    {"metacity", {"metacity", "--sm-disable"}, true, true, false},
+    {"i3", {"i3", "-c", "i3/config"}, false, true, false},
+    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, true, false},
+    {"jwm", {"jwm"}, false, true, false},
+    {"twm", {"twm"}, false, false, false},
+    {"evilwm", {"evilwm"}, false, false, false},
+    {"fvwm", {"fvwm"}, false, false, false},
+    {"herbstluftwm", {"herbstluftwm", "--autostart", "hlwm/autostart"}, false, false, false},
+    {"awesome", {"awesome"}, false, true, false},
+    {"matchbox", {"matchbox-window-manager"}, false, true, true},
 };
 
-const raster::Rect Work{40, 30, 1024, 768};
+// Panels of another program along two edges of the 1024x768 screen, and the work area they leave.
+struct Panels {
+    const char* Name;
+    int Top, Left, Right, Bottom;
+    raster::Rect Work() const { return {Left, Top, 1024 - Right, 768 - Bottom}; }
+};
+
+const Panels Layouts[] = {
+    {"TopLeft", 30, 40, 0, 0},
+    {"RightBottom", 0, 0, 50, 24},
+};
+
+void PrintTo(const Desktop& d, std::ostream* out) {
+    *out << d.Name;
+}
+
+void PrintTo(const Panels& p, std::ostream* out) {
+    *out << p.Name;
+}
 
 // A home of the test's own for the managers' settings.
 class Home {
@@ -48,10 +76,24 @@ public:
         fs::create_directories(FPath + "/.icewm");
         fs::create_directories(FPath + "/.fluxbox");
         fs::create_directories(FPath + "/i3");
+        fs::create_directories(FPath + "/hlwm");
+        fs::create_directories(FPath + "/.fvwm");
+        // fvwm's own button bar reserves 120 px on the right; a settings file of ours has none.
+        std::ofstream(FPath + "/.fvwm/config") << "# no modules\n";
+        std::ofstream(FPath + "/.jwmrc") << "<?xml version=\"1.0\"?>\n<JWM></JWM>\n";
         std::ofstream(FPath + "/.icewm/preferences") << "ShowTaskBar=0\n";
         std::ofstream(FPath + "/.fluxbox/init") << "session.screen0.toolbar.visible: false\n";
         // Marked as of the current format: an old one would be converted, with a bar added.
         std::ofstream(FPath + "/i3/config") << "# i3 config file (v4)\nfont pango:monospace 8\n";
+        // herbstluftwm's own settings without its panel, which needs programs we do not install.
+        {
+            std::ifstream in("/etc/xdg/herbstluftwm/autostart");
+            std::ofstream out(FPath + "/hlwm/autostart");
+            for (std::string line; std::getline(in, line) && line != "# find the panel";)
+                out << line << "\n";
+        }
+        fs::permissions(FPath + "/hlwm/autostart", fs::perms::owner_all, fs::perm_options::replace,
+                        FIgnored);
         if (const char* old = std::getenv("HOME"))
             FOld = old;
         setenv("HOME", FPath.c_str(), 1);
@@ -71,6 +113,7 @@ public:
 private:
     std::string FPath, FOld;
     std::filesystem::path FOldDir;
+    std::error_code FIgnored;
 };
 
 // The root's child that holds `w`: the manager's frame, or the window itself.
@@ -135,20 +178,63 @@ void Choose(const TestServer& server, Window main, int entry) {
     e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
 }
 
-void PrintTo(const Desktop& d, std::ostream* out) {
-    *out << d.Name;
+// The window that has the focus: the manager's active window where it names one, else the
+// client holding the input focus.
+Window Focused(const TestServer& server) {
+    auto w = server.Cardinals(server.Root(), server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (!w.empty() && w[0] != None)
+        return Window(w[0]);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(server.Peer(), &focus, &revert);
+    if (focus != PointerRoot)
+        return focus;
+    // The keyboard goes where the pointer is (twm's way): to the client under it.
+    Window under = server.Root(), child = None, root = None;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    while (XQueryPointer(server.Peer(), under, &root, &child, &rx, &ry, &x, &y, &mask) &&
+           child != None)
+        under = child;
+    return under; // our windows have no child windows
 }
 
-class Desktops : public testing::TestWithParam<Desktop> {};
+// Activates another program's window as a pager asks a manager that knows how, else as a click
+// would (raised and given the focus).
+void Activate(const TestServer& server, Window w) {
+    auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
+    const Atom active = server.Intern("_NET_ACTIVE_WINDOW");
+    if (std::find(supported.begin(), supported.end(), active) != supported.end()) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = active;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2; // as a pager asks
+        XSendEvent(server.Peer(), server.Root(), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        XRaiseWindow(server.Peer(), w);
+        XSetInputFocus(server.Peer(), w, RevertToPointerRoot, CurrentTime);
+    }
+    XSync(server.Peer(), False);
+}
+
+using Case = std::tuple<Desktop, Panels>;
+
+class Desktops : public testing::TestWithParam<Case> {};
 
 TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
-    const Desktop& d = GetParam();
-    if (!x11test::HaveProgram(d.Command[0]))
+    const Desktop& d = std::get<0>(GetParam());
+    const Panels& panels = std::get<1>(GetParam());
+    const raster::Rect Work = panels.Work();
+    if (!x11test::HaveProgram(d.Command[0]) || !x11test::HaveProgram(d.Command.back()))
         GTEST_SKIP() << d.Name << " is not installed";
     Home home;
     TestServer server(24, true, {}, {}, d.Command);
     REQUIRE_SERVER(server);
-    pid_t dock = x11test::Spawn({E2E_DOCK, "30", "40"});
+    pid_t dock = x11test::Spawn({E2E_DOCK, std::to_string(panels.Top), std::to_string(panels.Left),
+                                 std::to_string(panels.Right), std::to_string(panels.Bottom)});
     ASSERT_TRUE(WaitFor([&] { return CountViewable(server, server.Root(), "e2e dock") == 2; }))
         << "the panels did not show";
     ASSERT_TRUE(WaitFor([&] { return !d.PublishesWorkArea || PublishedWorkArea(server) == Work; }))
@@ -157,24 +243,44 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     VantrelRun run;
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.Outcome();
+    // Where the window is asked to go (its own outer edge), and whether it is there: a manager's
+    // frame around it keeps the client there while the frame fits the work area, else the frame
+    // comes inside at the nearest place. A manager that fills the screen with it has the say.
+    auto placed = [&](raster::Rect asked) {
+        const raster::Rect client = server.Geometry(main);
+        if (d.FillsScreen)
+            return client == Work;
+        const raster::Rect frame = server.Geometry(TopFrame(server, main));
+        if (d.Frameless || frame == client)
+            return client == asked;
+        const bool inside = frame.Intersect(Work) == frame;
+        const int dx = std::max(0, Work.Left - (asked.Left - (client.Left - frame.Left))) +
+                       std::min(0, Work.Right - (asked.Right + (frame.Right - client.Right)));
+        const int dy = std::max(0, Work.Top - (asked.Top - (client.Top - frame.Top))) +
+                       std::min(0, Work.Bottom - (asked.Bottom + (frame.Bottom - client.Bottom)));
+        return inside && client == asked.Offset(dx, dy);
+    };
+    auto where = [&] {
+        const raster::Rect c = server.Geometry(main), f = server.Geometry(TopFrame(server, main));
+        return "at " + std::to_string(c.Left) + ", " + std::to_string(c.Top) + " (frame " +
+               std::to_string(f.Left) + ", " + std::to_string(f.Top) + " to " +
+               std::to_string(f.Right) + ", " + std::to_string(f.Bottom) + "); " +
+               run.ErrorOutput();
+    };
     // "Unten rechts" at the start: 20 px inside the work area's right edge, a caption's height
     // above its bottom.
     const raster::Rect bottomRight = raster::Rect::FromSize(
         Work.Right - 20 - e2e::OuterWidth, Work.Bottom - e2e::CaptionHeight - e2e::OuterHeight,
         e2e::OuterWidth, e2e::OuterHeight);
-    EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == bottomRight; }))
-        << "at " << server.Geometry(main).Left << ", " << server.Geometry(main).Top;
+    EXPECT_TRUE(WaitFor([&] { return placed(bottomRight); })) << where();
 
     Choose(server, main, 0); // "Oben links": the work area's corner, clear of the panels
     EXPECT_TRUE(WaitFor([&] {
-        return server.Geometry(main) ==
-               raster::Rect::FromSize(Work.Left, Work.Top, e2e::OuterWidth, e2e::OuterHeight);
-    })) << "at "
-        << server.Geometry(main).Left << ", " << server.Geometry(main).Top << "; "
-        << run.ErrorOutput();
+        return placed(
+            raster::Rect::FromSize(Work.Left, Work.Top, e2e::OuterWidth, e2e::OuterHeight));
+    })) << where();
     Choose(server, main, 1); // "Unten rechts" again
-    EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == bottomRight; }))
-        << "at " << server.Geometry(main).Left << ", " << server.Geometry(main).Top;
+    EXPECT_TRUE(WaitFor([&] { return placed(bottomRight); })) << where();
 
     // A menu opened near the screen's right edge keeps to the screen, though the platform's
     // origin is the work area's corner: where it would leave the monitor it opens leftwards.
@@ -201,27 +307,18 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     Window hint = e2e::WaitForNewPopup(server, before);
     ASSERT_NE(hint, None) << "no hint showed";
     EXPECT_LE(server.Geometry(hint).Right, 1024) << "the hint leaves the screen";
-    EXPECT_GE(server.Geometry(hint).Right, 1024 - 20) << "the check is not near the edge";
+    if (panels.Right == 0 && !d.FillsScreen) {
+        EXPECT_GE(server.Geometry(hint).Right, 1024 - 20) << "the check is not near the edge";
+    }
 
     // Another program's window over ours, activated: the frames' stacking shows ours on top.
     raster::Rect ours = server.Geometry(main);
     Window other = server.CreateForeignWindow(
         raster::Rect::FromSize(ours.Left - 100, ours.Top - 100, 300, 250), "other program");
     ASSERT_TRUE(WaitFor([&] { return server.Viewable(other); }));
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = other;
-    e.xclient.message_type = server.Intern("_NET_ACTIVE_WINDOW");
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2; // as a pager asks
-    XSendEvent(server.Peer(), server.Root(), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(server.Peer(), False);
-    auto active = [&] {
-        auto w = server.Cardinals(server.Root(), server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-        return w.empty() ? Window(None) : Window(w[0]);
-    };
-    ASSERT_TRUE(WaitFor([&] { return active() == other; })) << "the other window was not activated";
+    Activate(server, other);
+    ASSERT_TRUE(WaitFor([&] { return Focused(server) == other; }))
+        << "the other window was not activated";
     // Give the manager time for what it does after activating (raising among them).
     WaitFor([] { return false; }, 300);
     EXPECT_GT(StackIndex(server, TopFrame(server, main)),
@@ -229,16 +326,18 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
 
     // Alt+F4 on our window ends the program with exit code 0.
     e2e::Click(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 1);
-    ASSERT_TRUE(WaitFor([&] { return active() == main || d.Name == std::string("i3"); }));
+    ASSERT_TRUE(WaitFor([&] { return Focused(server) == main; }));
     e2e::Key(server, "alt+F4");
     EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();
     kill(dock, SIGTERM);
     x11test::Reap(dock, 5000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tested, Desktops, testing::ValuesIn(Managers),
-                         [](const testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.Name);
+INSTANTIATE_TEST_SUITE_P(Tested, Desktops,
+                         testing::Combine(testing::ValuesIn(Managers), testing::ValuesIn(Layouts)),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" +
+                                    std::get<1>(info.param).Name;
                          });
 
 } // namespace
