@@ -25,23 +25,24 @@ struct Desktop {
     bool PublishesWorkArea; // _NET_WORKAREA with the panels' space taken off
     bool Frameless;         // puts no frame of its own around a window that asks for none
     bool FillsScreen;       // makes every normal window fill the work area (matchbox)
+    bool KeepsModalState;   // keeps a dialog's _NET_WM_STATE_MODAL
 };
 
 // The managers' own panels are turned off, so that the work area is what our panels leave.
 const Desktop Managers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, true, true, false},
-    {"fluxbox", {"fluxbox"}, true, true, false},
-    {"icewm", {"icewm"}, true, true, false},
-    {"metacity", {"metacity", "--sm-disable"}, true, true, false},
-    {"i3", {"i3", "-c", "i3/config"}, false, true, false},
-    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, true, false},
-    {"jwm", {"jwm"}, false, true, false},
-    {"twm", {"twm"}, false, false, false},
-    {"evilwm", {"evilwm"}, false, false, false},
-    {"fvwm", {"fvwm"}, false, false, false},
-    {"herbstluftwm", {"herbstluftwm", "--autostart", "hlwm/autostart"}, false, false, false},
-    {"awesome", {"awesome"}, false, true, false},
-    {"matchbox", {"matchbox-window-manager"}, false, true, true},
+    {"openbox", {"openbox", "--sm-disable"}, true, true, false, true},
+    {"fluxbox", {"fluxbox"}, true, true, false, true},
+    {"icewm", {"icewm"}, true, true, false, true},
+    {"metacity", {"metacity", "--sm-disable"}, true, true, false, true},
+    {"i3", {"i3", "-c", "i3/config"}, false, true, false, true},
+    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, true, false, true},
+    {"jwm", {"jwm"}, false, true, false, false},
+    {"twm", {"twm"}, false, false, false, true},
+    {"evilwm", {"evilwm"}, false, false, false, false},
+    {"fvwm", {"fvwm"}, false, false, false, true},
+    {"herbstluftwm", {"herbstluftwm", "--autostart", "hlwm/autostart"}, false, false, false, true},
+    {"awesome", {"awesome"}, false, true, false, true},
+    {"matchbox", {"matchbox-window-manager"}, false, true, true, true},
 };
 
 // Panels of another program along two edges of the 1024x768 screen, and the work area they leave.
@@ -281,6 +282,29 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     })) << where();
     Choose(server, main, 1); // "Unten rechts" again
     EXPECT_TRUE(WaitFor([&] { return placed(bottomRight); })) << where();
+
+    // The info window: a dialog of the main window, wholly in the work area, closed by Escape.
+    // Whether the manager keeps its modal state is the manager's say, told in the docs.
+    Choose(server, main, 5);
+    Window info = None;
+    ASSERT_TRUE(server.WaitForWindow("Info", info)) << "no info window appeared";
+    EXPECT_TRUE(WaitFor([&] {
+        const raster::Rect frame = server.Geometry(TopFrame(server, info));
+        return server.Viewable(info) && frame.Intersect(Work) == frame;
+    })) << "the info window's frame "
+        << server.Geometry(TopFrame(server, info)).Left << ", "
+        << server.Geometry(TopFrame(server, info)).Top << " leaves the work area";
+    Window owner = None;
+    EXPECT_TRUE(XGetTransientForHint(server.Peer(), info, &owner) && owner == main);
+    const Atom modal = server.Intern("_NET_WM_STATE_MODAL");
+    auto isModal = [&] {
+        auto states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
+        return std::find(states.begin(), states.end(), modal) != states.end();
+    };
+    WaitFor(isModal, 1000);
+    EXPECT_EQ(isModal(), d.KeepsModalState);
+    e2e::Key(server, "Escape");
+    EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
 
     // A menu opened near the screen's right edge keeps to the screen, though the platform's
     // origin is the work area's corner: where it would leave the monitor it opens leftwards.
