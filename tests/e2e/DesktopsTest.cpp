@@ -26,23 +26,30 @@ struct Desktop {
     bool Frameless;         // puts no frame of its own around a window that asks for none
     bool FillsScreen;       // makes every normal window fill the work area (matchbox)
     bool KeepsModalState;   // keeps a dialog's _NET_WM_STATE_MODAL
+    bool LeavesMenuKey;     // binds no Menu key of its own
 };
 
 // The managers' own panels are turned off, so that the work area is what our panels leave.
 const Desktop Managers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, true, true, false, true},
-    {"fluxbox", {"fluxbox"}, true, true, false, true},
-    {"icewm", {"icewm"}, true, true, false, true},
-    {"metacity", {"metacity", "--sm-disable"}, true, true, false, true},
-    {"i3", {"i3", "-c", "i3/config"}, false, true, false, true},
-    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, true, false, true},
-    {"jwm", {"jwm"}, false, true, false, false},
-    {"twm", {"twm"}, false, false, false, true},
-    {"evilwm", {"evilwm"}, false, false, false, false},
-    {"fvwm", {"fvwm"}, false, false, false, true},
-    {"herbstluftwm", {"herbstluftwm", "--autostart", "hlwm/autostart"}, false, false, false, true},
-    {"awesome", {"awesome"}, false, true, false, true},
-    {"matchbox", {"matchbox-window-manager"}, false, true, true, true},
+    {"openbox", {"openbox", "--sm-disable"}, true, true, false, true, true},
+    {"fluxbox", {"fluxbox"}, true, true, false, true, true},
+    {"icewm", {"icewm"}, true, true, false, true, true},
+    {"metacity", {"metacity", "--sm-disable"}, true, true, false, true, true},
+    {"i3", {"i3", "-c", "i3/config"}, false, true, false, true, true},
+    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, true, false, true, true},
+    {"jwm", {"jwm"}, false, true, false, false, true},
+    {"twm", {"twm"}, false, false, false, true, true},
+    {"evilwm", {"evilwm"}, false, false, false, false, true},
+    {"fvwm", {"fvwm"}, false, false, false, true, true},
+    {"herbstluftwm",
+     {"herbstluftwm", "--autostart", "hlwm/autostart"},
+     false,
+     false,
+     false,
+     true,
+     true},
+    {"awesome", {"awesome"}, false, true, false, true, true},
+    {"matchbox", {"matchbox-window-manager"}, false, true, true, true, true},
 };
 
 // Panels of another program along two edges of the 1024x768 screen, and the work area they leave.
@@ -351,6 +358,21 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     // Alt+F4 on our window ends the program with exit code 0.
     e2e::Click(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 1);
     ASSERT_TRUE(WaitFor([&] { return Focused(server) == main; }));
+    // The Menu key opens the window's menu, where the manager leaves the key to the window.
+    auto shown = e2e::PopupWindows(server);
+    e2e::Key(server, "Menu");
+    Window keyMenu = None; // a new pop-up as wide as the menu: not the hint
+    WaitFor([&] {
+        for (Window w : e2e::PopupWindows(server))
+            if (!shown.count(w) && server.Viewable(w) && server.Geometry(w).Width() == menuWidth)
+                keyMenu = w;
+        return keyMenu != None;
+    });
+    EXPECT_EQ(keyMenu != None, d.LeavesMenuKey);
+    if (keyMenu != None) {
+        e2e::Key(server, "Escape");
+        EXPECT_TRUE(WaitFor([&] { return !server.Viewable(keyMenu); }));
+    }
     e2e::Key(server, "alt+F4");
     EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();
     kill(dock, SIGTERM);
