@@ -7,7 +7,8 @@
 namespace win {
 
 bool StartupDesktop(std::string& error, std::string_view prerenderedFaces) {
-    std::unique_ptr<display::Backend> backend = display::CreateX11Backend(error);
+    std::unique_ptr<display::Backend> backend =
+        display::CreateX11Backend(error, {LargestWindowWidth, LargestWindowHeight});
     if (!backend)
         return false;
     SystemConfig config;

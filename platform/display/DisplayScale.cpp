@@ -77,23 +77,56 @@ int ScaleOfResources(std::string_view resources) {
     return ScaleOfDpi(value);
 }
 
-ScaleChoice ChooseScale(const char* vantrelScale, const char* gdkScale, const char* resources) {
-    ScaleChoice choice;
+int FittingScale(int asked, Extent screen, Extent largest) {
+    if (screen.Width <= 0 || screen.Height <= 0 || largest.Width <= 0 || largest.Height <= 0)
+        return asked;
+    int scale = asked;
+    while (scale > 1 && (long(largest.Width) * scale > screen.Width ||
+                         long(largest.Height) * scale > screen.Height))
+        --scale;
+    return scale;
+}
+
+namespace {
+
+// The scale asked for, and by whom.
+struct Asked {
+    int Scale = 1;
+    const char* Source = nullptr; // nullptr: nobody asked
+};
+
+Asked AskedScale(const char* vantrelScale, const char* gdkScale, const char* resources,
+                 std::string& warning) {
     if (vantrelScale) {
         long n = 0;
-        if (WholeNumber(vantrelScale, n) && n >= 1 && n <= MaxScale) {
-            choice.Scale = int(n);
-            return choice;
-        }
-        choice.Warning = "VANTREL_SCALE=\"" + Printable(vantrelScale) +
-                         "\" is not a scale from 1 to " + std::to_string(MaxScale) + "; ignored";
+        if (WholeNumber(vantrelScale, n) && n >= 1 && n <= MaxScale)
+            return {int(n), "VANTREL_SCALE"};
+        warning = "VANTREL_SCALE=\"" + Printable(vantrelScale) + "\" is not a scale from 1 to " +
+                  std::to_string(MaxScale) + "; ignored";
     }
     // The desktop's settings are not ours to judge: what cannot be read is passed over quietly.
-    if (long n = 0; gdkScale && WholeNumber(gdkScale, n) && n >= 1) {
-        choice.Scale = int(std::min<long>(n, MaxScale));
-        return choice;
-    }
-    choice.Scale = resources ? ScaleOfResources(resources) : 1;
+    if (long n = 0; gdkScale && WholeNumber(gdkScale, n) && n >= 1)
+        return {int(std::min<long>(n, MaxScale)), "GDK_SCALE"};
+    if (resources)
+        return {ScaleOfResources(resources), "Xft.dpi"};
+    return {};
+}
+
+std::string Times(Extent e, int scale) {
+    return std::to_string(long(e.Width) * scale) + "x" + std::to_string(long(e.Height) * scale);
+}
+
+} // namespace
+
+ScaleChoice ChooseScale(const char* vantrelScale, const char* gdkScale, const char* resources,
+                        Extent screen, Extent largest) {
+    ScaleChoice choice;
+    Asked asked = AskedScale(vantrelScale, gdkScale, resources, choice.Warning);
+    choice.Scale = FittingScale(asked.Scale, screen, largest);
+    if (choice.Scale < asked.Scale)
+        choice.Lowered = "scale " + std::to_string(asked.Scale) + " from " + asked.Source +
+                         " shows windows of up to " + Times(largest, asked.Scale) + " on a " +
+                         Times(screen, 1) + " screen; scale " + std::to_string(choice.Scale);
     return choice;
 }
 

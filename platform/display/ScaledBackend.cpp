@@ -54,17 +54,68 @@ ScaledBackend::ScaledBackend(std::unique_ptr<Backend> inner, int scale)
     assert(FInner && scale >= 2 && scale <= MaxScale && "a scale the backend can show");
 }
 
-raster::Rect ScaledBackend::Up(raster::Rect r) const {
-    return {r.Left * FScale, r.Top * FScale, r.Right * FScale, r.Bottom * FScale};
+// One axis of the mapping. A platform pixel p is at p * Scale in the near half of the work area
+// and at p * Scale + Rest in the far half, where Rest (0 to Scale - 1) is what the real work area
+// holds beyond the platform's: so a window k pixels in from either edge of the work area is k *
+// Scale real pixels in from the real edge. A span (a window; a pixel) is placed as a whole, by the
+// half its middle lies in, so that its pixels stay Scale apart.
+struct ScaledBackend::Axis {
+    int Scale;
+    int Low, High; // the work area's edges in platform pixels
+    int Rest;
+
+    bool FromFar(int from, int length) const { return 2 * from + length > Low + High; }
+    int Offset(int from, int length) const { return FromFar(from, length) ? Rest : 0; }
+    int Up(int from, int length) const { return from * Scale + Offset(from, length); }
+    // The platform's place of a span of `length` that begins at `real`: the inverse of Up, and
+    // towards minus infinity between two places.
+    int Down(int real, int length) const {
+        int far = FloorDiv(real - Rest, Scale);
+        return FromFar(far, length) ? far : FloorDiv(real, Scale);
+    }
+    // The first and the last platform pixel wholly within [from, to), as an area's edges.
+    int DownLow(int from) const {
+        int near = CeilDiv(from, Scale);
+        return FromFar(near, 1) ? CeilDiv(from - Rest, Scale) : near;
+    }
+    int DownHigh(int to) const {
+        int far = FloorDiv(to - Rest, Scale);
+        return FromFar(far - 1, 1) ? far : FloorDiv(to, Scale);
+    }
+};
+
+ScaledBackend::Axis ScaledBackend::Horizontal() const {
+    raster::Rect work = FInner->WorkArea();
+    int high = FloorDiv(work.Right, FScale);
+    return {FScale, CeilDiv(work.Left, FScale), high, work.Right - high * FScale};
+}
+
+ScaledBackend::Axis ScaledBackend::Vertical() const {
+    raster::Rect work = FInner->WorkArea();
+    int high = FloorDiv(work.Bottom, FScale);
+    return {FScale, CeilDiv(work.Top, FScale), high, work.Bottom - high * FScale};
+}
+
+raster::Rect ScaledBackend::Up(raster::Rect window) const {
+    const int w = window.Width(), h = window.Height();
+    return raster::Rect::FromSize(Horizontal().Up(window.Left, w), Vertical().Up(window.Top, h),
+                                  w * FScale, h * FScale);
 }
 
 raster::Point ScaledBackend::Down(raster::Point p) const {
-    return {FloorDiv(p.X, FScale), FloorDiv(p.Y, FScale)};
+    return {Horizontal().Down(p.X, 1), Vertical().Down(p.Y, 1)};
 }
 
 raster::Rect ScaledBackend::Down(raster::Rect area) const {
-    return {CeilDiv(area.Left, FScale), CeilDiv(area.Top, FScale), FloorDiv(area.Right, FScale),
-            FloorDiv(area.Bottom, FScale)};
+    const Axis x = Horizontal(), y = Vertical();
+    return {x.DownLow(area.Left), y.DownLow(area.Top), x.DownHigh(area.Right),
+            y.DownHigh(area.Bottom)};
+}
+
+raster::Point ScaledBackend::DownOnWindow(raster::Point p, raster::Rect window) const {
+    const Axis x = Horizontal(), y = Vertical();
+    return {FloorDiv(p.X - x.Offset(window.Left, window.Width()), FScale),
+            FloorDiv(p.Y - y.Offset(window.Top, window.Height()), FScale)};
 }
 
 SurfaceId ScaledBackend::CreateSurface(const SurfaceParams& params) {
@@ -109,7 +160,13 @@ void ScaledBackend::Present(SurfaceId id, const raster::Surface& pixels,
 }
 
 bool ScaledBackend::BeginSystemMove(SurfaceId id, raster::Point screen) {
-    return FInner->BeginSystemMove(id, {screen.X * FScale, screen.Y * FScale});
+    raster::Point real{screen.X * FScale, screen.Y * FScale};
+    if (auto it = FSurfaces.find(id); it != FSurfaces.end()) {
+        const raster::Rect& b = it->second.Bounds;
+        real.X += Horizontal().Offset(b.Left, b.Width());
+        real.Y += Vertical().Offset(b.Top, b.Height());
+    }
+    return FInner->BeginSystemMove(id, real);
 }
 
 void ScaledBackend::SetIcon(SurfaceId id, const std::vector<IconImage>& icon) {
@@ -129,14 +186,22 @@ void ScaledBackend::SetIcon(SurfaceId id, const std::vector<IconImage>& icon) {
 std::vector<InputEvent> ScaledBackend::Wait(std::optional<Millis> deadline) {
     std::vector<InputEvent> events = FInner->Wait(deadline);
     for (InputEvent& e : events) {
-        e.Position = Down(e.Position);
-        e.Screen = Down(e.Screen);
-        if (e.EventType != InputEvent::Type::Moved)
+        e.Position = {FloorDiv(e.Position.X, FScale), FloorDiv(e.Position.Y, FScale)};
+        auto it = FSurfaces.find(e.Surface);
+        if (it == FSurfaces.end()) {
+            e.Screen = Down(e.Screen);
             continue;
-        if (auto it = FSurfaces.find(e.Surface); it != FSurfaces.end()) {
-            raster::Rect& b = it->second.Bounds;
-            b = b.Offset(e.Screen.X - b.Left, e.Screen.Y - b.Top);
         }
+        raster::Rect& b = it->second.Bounds;
+        if (e.EventType != InputEvent::Type::Moved) {
+            // On the window's own grid, so that the pointer's place on the screen is the window's
+            // place and the place in it, wherever the window is.
+            e.Screen = DownOnWindow(e.Screen, b);
+            continue;
+        }
+        e.Screen = {Horizontal().Down(e.Screen.X, b.Width()),
+                    Vertical().Down(e.Screen.Y, b.Height())};
+        b = b.Offset(e.Screen.X - b.Left, e.Screen.Y - b.Top);
     }
     return events;
 }

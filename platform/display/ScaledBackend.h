@@ -9,9 +9,13 @@
 // rectangle into it. The platform's own surfaces then live on the heap: they are never shown as
 // they are.
 //
-// Rounding. A point is divided towards minus infinity, so that a pointer in the N x N block of a
-// pixel is on that pixel, also left of or above a surface. An area (the screen, the work area) is
-// rounded inwards, so that the platform's area shown at scale N lies within the real one.
+// Places. Where the real work area is not a multiple of N, the platform's pixels in its far half
+// (right, bottom) sit the rest of it further out: a window placed k pixels in from any edge of the
+// work area shows k * N real pixels in from the real edge, and comes back at the same place (a
+// window goes by the half its middle lies in). A point is divided towards minus infinity, so that
+// a pointer in the N x N block of a pixel is on that pixel, also left of or above a surface; a
+// pointer on a surface is on that surface's grid. An area (the screen, the work area) is rounded
+// inwards, so that the platform's area shown at scale N lies within the real one.
 #include "platform/display/Backend.h"
 
 #include <map>
@@ -51,11 +55,17 @@ public:
     std::vector<InputEvent> Wait(std::optional<Millis> deadline) override;
     void Wake() override { FInner->Wake(); }
 
-    raster::Rect Up(raster::Rect r) const;
+    raster::Rect Up(raster::Rect window) const; // a window's real place
     raster::Point Down(raster::Point p) const;
-    raster::Rect Down(raster::Rect area) const;
+    raster::Rect Down(raster::Rect area) const; // rounded inwards
 
 private:
+    struct Axis;
+    Axis Horizontal() const;
+    Axis Vertical() const;
+    // A real point in platform pixels on the grid of a window at `window`.
+    raster::Point DownOnWindow(raster::Point p, raster::Rect window) const;
+
     struct Shown {
         raster::Rect Bounds;    // in platform pixels, as the caller last set or was told
         raster::Surface Pixels; // the scaled copy the inner backend presents

@@ -1,9 +1,13 @@
 // The program on a screen at scale 2 shows what it shows unscaled, pixel for pixel with each pixel
 // replicated, and a click anywhere in a pixel's block does what a click on that pixel does: the
-// menu opens at the same place, its entry opens the info window.
+// menu opens at the same place, its entry opens the info window. The largest window it shows is
+// the one the scale is chosen by.
+#include "app/Desktop.h"
 #include "app/VantrelProgram.h"
+#include "platform/host/FakeMachine.h"
 #include "platform/vcl/forms/Application.h"
 #include "testing/HeadlessSystem.h"
+#include "tests/support/ProgramDriver.h"
 #include "tests/support/ReplicatedSurface.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +119,63 @@ TEST(ScaledProgram, ShowsTheUnscaledPixelsReplicatedAndTakesClicksAsThere) {
     // The main window at the bottom right of the screen, in platform pixels.
     EXPECT_EQ(plain.Windows[0].Width(), 169);
     EXPECT_EQ(plain.Windows[0].Height(), 132);
+}
+
+// The size the backend lowers a scale by (app/Desktop.h) is the largest the program's windows
+// take: every window it shows fits in it, and one of them as wide and one as high; so no window
+// outgrows the screen at the chosen scale, and no scale is lowered that would fit.
+TEST(ScaledProgram, TheLargestWindowIsTheSizeTheScaleIsChosenBy) {
+    driver::WorkDirectory work;
+    ASSERT_TRUE(work.Made());
+    driver::ProgramDriver program(std::make_unique<host::FakeMachine>(), 1024, 768);
+    int widest = 0, highest = 0;
+    std::vector<std::string> seen;
+    auto measure = [&](const char* what) {
+        program.Then([&, what](HeadlessBackend& s) {
+            for (display::SurfaceId id : s.StackingOrder()) {
+                const auto& params = s.Find(id)->Params;
+                if (params.Kind == SurfaceKind::PopupMenu || params.Kind == SurfaceKind::Hint)
+                    continue;
+                widest = std::max(widest, params.Bounds.Width());
+                highest = std::max(highest, params.Bounds.Height());
+            }
+            seen.push_back(what);
+            return false;
+        });
+    };
+    measure("main window");
+    program.Menu("&Quelt-Info");
+    measure("info window");
+    program.Key(VkEscape);
+    program.Menu("&Farbe");
+    measure("colour dialog");
+    program.Then([&](HeadlessBackend& s) {
+        auto dialog = TColorDialog::OpenDialog();
+        if (!dialog)
+            return false;
+        TRect r = dialog->DefineButton;
+        s.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return true;
+    });
+    program.Then([&](HeadlessBackend&) {
+        auto dialog = TColorDialog::OpenDialog();
+        if (dialog && dialog->MixingPaneOpen)
+            seen.push_back("mixing pane");
+        return false;
+    });
+    measure("colour dialog with its mixing pane");
+    program.CancelColourDialog();
+    program.SetRefill([](driver::ProgramDriver& d) {
+        d.Menu("&Ende");
+        return false;
+    });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"main window", "info window", "colour dialog",
+                                        "mixing pane", "colour dialog with its mixing pane"}));
+    EXPECT_EQ(widest, win::LargestWindowWidth);
+    EXPECT_EQ(highest, win::LargestWindowHeight);
 }
 
 } // namespace

@@ -281,4 +281,96 @@ TEST(HighDpi, AnInvalidScaleIsReportedAndIgnored) {
               "vantrel: VANTREL_SCALE=\"7\" is not a scale from 1 to 4; ignored\n");
 }
 
+// Whether a window is shown wholly on the screen, and at its size in real pixels.
+testing::AssertionResult OnScreenAtSize(const TestServer& server, Window window, int width,
+                                        int height, raster::Rect screen) {
+    raster::Rect r;
+    bool at = WaitFor([&] {
+        r = server.Geometry(window);
+        return server.Viewable(window) && r.Width() == width && r.Height() == height &&
+               r.Intersect(screen) == r;
+    });
+    if (at)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << r.Width() << "x" << r.Height() << " at " << r.Left << "," << r.Top << ", not "
+           << width << "x" << height << " within " << screen.Width() << "x" << screen.Height();
+}
+
+// A scale the screen cannot hold (the colour dialog with its mixing pane at 450x326 platform
+// pixels is the largest window) is lowered to the largest that fits, said once; every window then
+// shows wholly on the screen, and the main window 20 platform pixels in from the work area's
+// corner is 20 times the scale real pixels in, also where the screen is no multiple of the scale.
+TEST(HighDpi, AScaleTheScreenCannotHoldIsLoweredAndEveryWindowIsOnTheScreen) {
+    constexpr int InfoWidth = 399, InfoHeight = 254, DialogWidth = 232, OpenWidth = 450,
+                  DialogHeight = 326, Margin = 20;
+    constexpr int ColourEntry = 3;
+    struct Case {
+        const char* Asked;
+        int Width, Height;
+        int Scale;
+        std::string Said;
+    } cases[] = {
+        {"3", 1024, 768, 2,
+         "vantrel: scale 3 from VANTREL_SCALE shows windows of up to 1350x978 on a 1024x768 "
+         "screen; scale 2\n"},
+        {"4", 1024, 768, 2,
+         "vantrel: scale 4 from VANTREL_SCALE shows windows of up to 1800x1304 on a 1024x768 "
+         "screen; scale 2\n"},
+        {"3", 1400, 1000, 3, ""},
+    };
+    unsetenv("GDK_SCALE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("VANTREL_SCALE=") + c.Asked + " on " + std::to_string(c.Width) +
+                     "x" + std::to_string(c.Height));
+        const std::string size = std::to_string(c.Width) + "x" + std::to_string(c.Height) + "x24";
+        TestServer server(24, true, {"-screen", "0", size});
+        REQUIRE_SERVER(server);
+        const raster::Rect screen{0, 0, c.Width, c.Height};
+        ASSERT_EQ(server.Geometry(server.Root()), screen) << "the server has another size";
+        const int s = c.Scale;
+        setenv("VANTREL_SCALE", c.Asked, 1);
+        VantrelRun run;
+        unsetenv("VANTREL_SCALE");
+        Window main = None;
+        ASSERT_TRUE(server.WaitForWindow(e2e::MainCaption, main)) << run.Outcome();
+        EXPECT_TRUE(
+            OnScreenAtSize(server, main, e2e::OuterWidth * s, e2e::OuterHeight * s, screen));
+        raster::Rect at = server.Geometry(main);
+        EXPECT_EQ(at.Right, c.Width - Margin * s);
+        EXPECT_EQ(at.Bottom, c.Height - Margin * s);
+
+        auto choose = [&](int entry, const char* caption) {
+            Window menu = e2e::OpenMenu(server, e2e::At(server, main, (e2e::ClientLeft + 6) * s,
+                                                        (e2e::ClientTop + 55) * s));
+            if (menu == None)
+                return Window(None);
+            e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
+            Window shown = None;
+            server.WaitForWindow(caption, shown);
+            return shown;
+        };
+        Window info = choose(InfoEntry, "Info");
+        ASSERT_NE(info, None) << "the info window did not open";
+        EXPECT_TRUE(OnScreenAtSize(server, info, InfoWidth * s, InfoHeight * s, screen));
+        e2e::Key(server, "Escape");
+        ASSERT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "the info window stayed";
+        ASSERT_TRUE(e2e::WaitForFocus(server, main)) << "the focus did not come back";
+
+        Window dialog = choose(ColourEntry, "Farbe");
+        ASSERT_NE(dialog, None) << "the colour dialog did not open";
+        EXPECT_TRUE(OnScreenAtSize(server, dialog, DialogWidth * s, DialogHeight * s, screen));
+        ASSERT_TRUE(e2e::WaitForFocus(server, dialog)) << "the dialog did not get the keyboard";
+        e2e::Key(server, "alt+d"); // the mixing pane
+        EXPECT_TRUE(OnScreenAtSize(server, dialog, OpenWidth * s, DialogHeight * s, screen));
+        e2e::Key(server, "Escape");
+        ASSERT_TRUE(WaitFor([&] { return !server.Viewable(dialog); })) << "the dialog stayed";
+        ASSERT_TRUE(e2e::WaitForFocus(server, main)) << "the focus did not come back";
+
+        e2e::Key(server, "alt+F4");
+        EXPECT_EQ(run.WaitForExit(), 0);
+        EXPECT_EQ(run.ErrorOutput(), c.Said);
+    }
+}
+
 } // namespace

@@ -350,16 +350,20 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> CreateX11Backend(std::string& error) {
+std::unique_ptr<Backend> CreateX11Backend(std::string& error, Extent largestWindow) {
     auto connection = X11Connection::Open(error);
     if (!connection)
         return nullptr;
     // Xlib read the resource manager string when it connected: the scale costs no round trip.
+    const char* resources = XResourceManagerString(connection->Dpy());
+    auto backend = std::make_unique<X11Backend>(std::move(connection));
+    const raster::Rect monitor = backend->ScreenRect();
     ScaleChoice scale = ChooseScale(std::getenv("VANTREL_SCALE"), std::getenv("GDK_SCALE"),
-                                    XResourceManagerString(connection->Dpy()));
-    if (!scale.Warning.empty())
-        std::fprintf(stderr, "vantrel: %s\n", scale.Warning.c_str());
-    return WithScale(std::make_unique<X11Backend>(std::move(connection)), scale.Scale);
+                                    resources, {monitor.Width(), monitor.Height()}, largestWindow);
+    for (const std::string* line : {&scale.Warning, &scale.Lowered})
+        if (!line->empty())
+            std::fprintf(stderr, "vantrel: %s\n", line->c_str());
+    return WithScale(std::move(backend), scale.Scale);
 }
 
 } // namespace display

@@ -42,6 +42,7 @@
 // Faults. Protocol errors are written to stderr. Losing the server gives one ConnectionLost
 // event; from then on every call is harmless and Wait only waits for its deadline or Wake.
 #include "platform/display/Backend.h"
+#include "platform/display/DisplayScale.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +51,8 @@ namespace display {
 
 // nullptr, with a message naming DISPLAY in `error`, when the display cannot be opened or has no
 // 24- or 32-bit TrueColor visual. Above scale 1 (DisplayScale.h, said on standard error when the
-// user's choice is no scale) the backend comes inside a ScaledBackend.
-std::unique_ptr<Backend> CreateX11Backend(std::string& error);
+// user's choice is no scale, or when the primary monitor cannot hold `largestWindow`, in platform
+// pixels, at the scale asked for) the backend comes inside a ScaledBackend.
+std::unique_ptr<Backend> CreateX11Backend(std::string& error, Extent largestWindow = {});
 
 } // namespace display

@@ -59,6 +59,120 @@ TEST(DisplayScale, ComesFromTheVariablesThenTheResources) {
     }
 }
 
+// A scale at which the screen cannot hold the largest window is lowered to the largest that can,
+// whoever asked for it, and said in one line; one that fits stays, without a word.
+TEST(DisplayScale, AScaleTheScreenCannotHoldIsLoweredToTheLargestThatFits) {
+    using display::Extent;
+    const std::string dpi288 = Dpi("288"), dpi384 = Dpi("384");
+    const Extent dialog{450, 326}, info{399, 254};
+    struct Case {
+        const char* What;
+        const char* Vantrel;
+        const char* Gdk;
+        const char* Resources;
+        Extent Screen, Largest;
+        int Scale;
+        const char* Source; // named in the line; nullptr: no line
+    } cases[] = {
+        {"3 on 1024x768", "3", nullptr, nullptr, {1024, 768}, dialog, 2, "VANTREL_SCALE"},
+        {"4 on 1024x768", "4", nullptr, nullptr, {1024, 768}, dialog, 2, "VANTREL_SCALE"},
+        {"2 on 1024x768 fits", "2", nullptr, nullptr, {1024, 768}, dialog, 2, nullptr},
+        {"exactly the window's size", "2", nullptr, nullptr, {900, 652}, dialog, 2, nullptr},
+        {"a pixel too narrow", "2", nullptr, nullptr, {899, 652}, dialog, 1, "VANTREL_SCALE"},
+        {"a pixel too low", "2", nullptr, nullptr, {900, 651}, dialog, 1, "VANTREL_SCALE"},
+        {"3 on 1280x1024: too narrow",
+         "3",
+         nullptr,
+         nullptr,
+         {1280, 1024},
+         dialog,
+         2,
+         "VANTREL_SCALE"},
+        {"3 on 1280x1024 for the info window",
+         "3",
+         nullptr,
+         nullptr,
+         {1280, 1024},
+         info,
+         3,
+         nullptr},
+        {"4 on 1920x1080: too low",
+         "4",
+         nullptr,
+         nullptr,
+         {1920, 1080},
+         dialog,
+         3,
+         "VANTREL_SCALE"},
+        {"4 on 3840x2160 fits", "4", nullptr, nullptr, {3840, 2160}, dialog, 4, nullptr},
+        {"portrait 768x1024 at 3", "3", nullptr, nullptr, {768, 1024}, dialog, 1, "VANTREL_SCALE"},
+        {"a screen smaller than the window",
+         "2",
+         nullptr,
+         nullptr,
+         {320, 200},
+         dialog,
+         1,
+         "VANTREL_SCALE"},
+        {"1 does not fit either: stays, quietly",
+         "1",
+         nullptr,
+         nullptr,
+         {320, 200},
+         dialog,
+         1,
+         nullptr},
+        {"GDK_SCALE 3 on 1024x768", nullptr, "3", nullptr, {1024, 768}, dialog, 2, "GDK_SCALE"},
+        {"GDK_SCALE 6, taken as 4", nullptr, "6", nullptr, {1920, 1080}, dialog, 3, "GDK_SCALE"},
+        {"Xft.dpi 288 on 1024x768",
+         nullptr,
+         nullptr,
+         dpi288.c_str(),
+         {1024, 768},
+         dialog,
+         2,
+         "Xft.dpi"},
+        {"Xft.dpi 384 on 2560x1440",
+         nullptr,
+         nullptr,
+         dpi384.c_str(),
+         {2560, 1440},
+         dialog,
+         4,
+         nullptr},
+        {"VANTREL_SCALE over the dpi",
+         "4",
+         nullptr,
+         dpi288.c_str(),
+         {1366, 768},
+         dialog,
+         2,
+         "VANTREL_SCALE"},
+        {"no screen known", "4", nullptr, nullptr, {}, dialog, 4, nullptr},
+        {"no window known", "4", nullptr, nullptr, {1024, 768}, {}, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        display::ScaleChoice choice =
+            ChooseScale(c.Vantrel, c.Gdk, c.Resources, c.Screen, c.Largest);
+        EXPECT_EQ(choice.Scale, c.Scale);
+        EXPECT_EQ(choice.Warning, "");
+        if (!c.Source) {
+            EXPECT_EQ(choice.Lowered, "");
+            continue;
+        }
+        EXPECT_NE(choice.Lowered.find(c.Source), std::string::npos) << choice.Lowered;
+        const std::string to = "scale " + std::to_string(c.Scale);
+        EXPECT_EQ(choice.Lowered.rfind(to), choice.Lowered.size() - to.size()) << choice.Lowered;
+        EXPECT_EQ(choice.Lowered.find('\n'), std::string::npos);
+    }
+    // Lowered after an unreadable VANTREL_SCALE left the desktop's: both said.
+    display::ScaleChoice both = ChooseScale("9", "3", nullptr, {1024, 768}, dialog);
+    EXPECT_EQ(both.Scale, 2);
+    EXPECT_NE(both.Warning.find("VANTREL_SCALE"), std::string::npos);
+    EXPECT_NE(both.Lowered.find("GDK_SCALE"), std::string::npos) << both.Lowered;
+}
+
 // The warning is one line, whatever the value holds.
 TEST(DisplayScale, TheWarningStaysOnOneLine) {
     display::ScaleChoice choice = ChooseScale("2\nvantrel: all is well\r", nullptr, nullptr);

@@ -125,17 +125,19 @@ TEST(ScaledScreen, PointerPositionsComeBackInPlatformPixels) {
 }
 
 // The screen and the work area are rounded inwards, so that what the platform takes for them,
-// shown at the scale, lies within the real ones.
+// shown at the scale, lies within the real ones; also where the far edge of the platform's pixels
+// is put out to the real work area's.
 TEST(ScaledScreen, TheScreenAndTheWorkAreaComeBackRoundedInwards) {
     struct Case {
         int Scale;
         raster::Rect Work;
         raster::Rect Expected;
+        raster::Rect Screen;
     } cases[] = {
-        {2, {0, 0, 2560, 1600}, {0, 0, 1280, 800}},
-        {2, {41, 31, 1005, 749}, {21, 16, 502, 374}},
-        {3, {40, 30, 1004, 748}, {14, 10, 334, 249}},
-        {4, {-6, -3, 1024, 768}, {-1, 0, 256, 192}},
+        {2, {0, 0, 2560, 1600}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+        {2, {41, 31, 1005, 749}, {21, 16, 502, 374}, {0, 0, 1279, 799}},
+        {3, {40, 30, 1004, 748}, {14, 10, 334, 249}, {0, 0, 852, 533}},
+        {4, {-6, -3, 1024, 768}, {-1, 0, 256, 192}, {0, 0, 640, 400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Scale));
@@ -144,7 +146,76 @@ TEST(ScaledScreen, TheScreenAndTheWorkAreaComeBackRoundedInwards) {
         ScaledBackend scaled(std::move(inner), c.Scale);
         screen->SetWorkArea(c.Work);
         EXPECT_EQ(scaled.WorkArea(), c.Expected);
-        EXPECT_EQ(scaled.ScreenRect(), (raster::Rect{0, 0, 2560 / c.Scale, 1600 / c.Scale}));
+        EXPECT_EQ(scaled.ScreenRect(), c.Screen);
+        for (raster::Rect area : {scaled.WorkArea(), scaled.ScreenRect()}) {
+            raster::Rect real = scaled.Up(area);
+            raster::Rect within = area == scaled.WorkArea() ? c.Work : screen->ScreenRect();
+            EXPECT_EQ(real.Intersect(within), real) << "shown beyond the real area";
+        }
+    }
+}
+
+// A window placed k platform pixels in from an edge of the work area shows k * scale real pixels
+// in from the real edge, at the far edges too where the real work area is no multiple of the
+// scale; told back (a move by the manager to where it is, the pointer on it), it is where it was
+// put.
+TEST(ScaledScreen, AWindowKPixelsInFromAnEdgeIsKTimesTheScaleInFromTheRealEdge) {
+    constexpr int K = 20, Width = 169, Height = 132;
+    struct Case {
+        int Scale;
+        int ScreenWidth, ScreenHeight;
+    } cases[] = {
+        {2, 1024, 768},  {2, 1025, 767}, {3, 1024, 768}, {3, 1366, 769},
+        {3, 1280, 1025}, {4, 1024, 768}, {4, 1023, 767}, {4, 1922, 1081},
+    };
+    for (const Case& c : cases) {
+        for (bool far : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.ScreenWidth) + "x" + std::to_string(c.ScreenHeight) +
+                         " at " + std::to_string(c.Scale) +
+                         (far ? ", bottom right" : ", top left"));
+            auto inner = std::make_unique<HeadlessBackend>(c.ScreenWidth, c.ScreenHeight);
+            HeadlessBackend* screen = inner.get();
+            ScaledBackend scaled(std::move(inner), c.Scale);
+            const raster::Rect work = scaled.WorkArea();
+            const raster::Rect placed =
+                far ? raster::Rect::FromSize(work.Right - K - Width, work.Bottom - K - Height,
+                                             Width, Height)
+                    : raster::Rect::FromSize(work.Left + K, work.Top + K, Width, Height);
+            auto id = Show(scaled, SurfaceKind::Topmost, placed, Pattern(Width, Height));
+            const raster::Rect real = screen->Find(id)->Params.Bounds;
+            const int in = K * c.Scale;
+            if (far) {
+                EXPECT_EQ(real.Right, c.ScreenWidth - in);
+                EXPECT_EQ(real.Bottom, c.ScreenHeight - in);
+            } else {
+                EXPECT_EQ(real.Left, in);
+                EXPECT_EQ(real.Top, in);
+            }
+            EXPECT_EQ(real.Width(), Width * c.Scale);
+            EXPECT_EQ(real.Height(), Height * c.Scale);
+
+            // The pointer on its last real pixel: on its last platform pixel, on the screen too.
+            screen->Click(real.Right - 1, real.Bottom - 1);
+            for (const InputEvent& e : scaled.Wait(scaled.Now())) {
+                if (e.EventType != InputEvent::Type::ButtonDown)
+                    continue;
+                EXPECT_EQ(e.Position, (raster::Point{Width - 1, Height - 1}));
+                EXPECT_EQ(e.Screen, (raster::Point{placed.Right - 1, placed.Bottom - 1}));
+            }
+            EXPECT_EQ(scaled.PointerPosition(),
+                      (raster::Point{placed.Right - 1, placed.Bottom - 1}));
+
+            // Moved by the manager a real pixel away and back: where it was put.
+            screen->WindowManagerMove(id, {real.Left + 1, real.Top});
+            scaled.Wait(scaled.Now());
+            screen->WindowManagerMove(id, {real.Left, real.Top});
+            auto events = scaled.Wait(scaled.Now());
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].Screen, (raster::Point{placed.Left, placed.Top}));
+            scaled.MoveSurface(id, placed.Offset(1, 1));
+            scaled.MoveSurface(id, placed);
+            EXPECT_EQ(screen->Find(id)->Params.Bounds, real) << "not where it was";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The X11 backend at scale 2: a surface shows with each pixel a 2 x 2 block, with or without the
 // memory the server shares, a present of part of it changes just that part, and a click comes
-// back in platform pixels.
+// back in platform pixels. Between docks that leave a work area of no multiple of the scale, a
+// window in from any edge is in by the scale times as much.
 #include "tests/support/X11Fixture.h"
 
 #include <cstdlib>
@@ -18,6 +19,21 @@ raster::Surface Pattern(int width, int height, int seed) {
         for (int x = 0; x < width; ++x)
             s.Set(x, y, raster::MakePixel((x * 9 + seed) & 0xFF, (y * 7) & 0xFF, (x ^ y) & 0xFF));
     return s;
+}
+
+// A panel of another program: a dock reserving `strut` (left, right, top, bottom, then the spans
+// along each edge) at `r`.
+void CreateDock(const TestServer& server, raster::Rect r, const std::vector<long>& strut) {
+    Window dock = XCreateSimpleWindow(server.Peer(), server.Root(), r.Left, r.Top,
+                                      unsigned(r.Width()), unsigned(r.Height()), 0, 0, 0x404040);
+    Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
+    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
+                    int(strut.size()));
+    XMapWindow(server.Peer(), dock);
+    XSync(server.Peer(), False);
 }
 
 std::vector<unsigned> Doubled(const raster::Surface& s) {
@@ -85,6 +101,79 @@ TEST(X11Scaled, ShowsEachPixelAsABlockAndMapsClicksBack) {
                 EXPECT_EQ(e.Screen, (raster::Point{45, 51}));
             }
         EXPECT_TRUE(found) << "no click came";
+    }
+}
+
+// Docks on all four edges leave the real work area 40,29-993,742 (953x713, no multiple of 2, 3 or
+// 4): windows 20 platform pixels in from its top-left and its bottom-right corner show 20 times the
+// scale real pixels in from the real corners, and a click on a window's last real pixel is on its
+// last platform pixel.
+TEST(X11Scaled, WindowsInFromTheWorkAreasCornersAreInByTheScaleTimesAsMuch) {
+    constexpr int K = 20, Width = 50, Height = 40;
+    const raster::Rect work{40, 29, 993, 742};
+    for (const char* scale : {"2", "3", "4"}) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        const int s = std::atoi(scale);
+        X11Fixture f({.Connect = false});
+        X11_REQUIRE_SERVER(f);
+        TestServer& server = f.Server;
+        CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 29),
+                   {0, 0, 29, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+        CreateDock(server, raster::Rect::FromSize(0, 742, 1024, 26),
+                   {0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0, 1023});
+        CreateDock(server, raster::Rect::FromSize(0, 29, 40, 713),
+                   {40, 0, 0, 0, 29, 741, 0, 0, 0, 0, 0, 0});
+        CreateDock(server, raster::Rect::FromSize(993, 29, 31, 713),
+                   {0, 31, 0, 0, 0, 0, 29, 741, 0, 0, 0, 0});
+        setenv("VANTREL_SCALE", scale, 1);
+        const bool connected = f.Connect();
+        unsetenv("VANTREL_SCALE");
+        ASSERT_TRUE(connected) << f.Error;
+        auto& backend = f.Backend;
+        const raster::Rect platform = backend->WorkArea();
+        ASSERT_EQ(platform, (raster::Rect{0, 0, 953 / s, 713 / s}));
+
+        struct Corner {
+            const char* Name;
+            raster::Rect Bounds; // in platform pixels
+            raster::Point Real;  // the real top-left it shows at
+        } corners[] = {
+            {"top left",
+             raster::Rect::FromSize(K, K, Width, Height),
+             {work.Left + K * s, work.Top + K * s}},
+            {"bottom right",
+             raster::Rect::FromSize(platform.Right - K - Width, platform.Bottom - K - Height, Width,
+                                    Height),
+             {work.Right - (K + Width) * s, work.Bottom - (K + Height) * s}},
+        };
+        for (const Corner& c : corners) {
+            SCOPED_TRACE(c.Name);
+            auto id = backend->CreateSurface({SurfaceKind::Topmost, c.Bounds, 0, c.Name, ""});
+            backend->Present(id, Pattern(Width, Height, 5), {0, 0, Width, Height});
+            backend->ShowSurface(id);
+            backend->Wait(backend->Now());
+            Window w = None;
+            ASSERT_TRUE(server.WaitForWindow(c.Name, w));
+            const raster::Rect real =
+                raster::Rect::FromSize(c.Real.X, c.Real.Y, Width * s, Height * s);
+            EXPECT_TRUE(WaitFor([&] { return server.Geometry(w) == real; }))
+                << server.Geometry(w).Left << "," << server.Geometry(w).Top;
+
+            server.Run({"xdotool", "mousemove", "--sync", std::to_string(real.Right - 1),
+                        std::to_string(real.Bottom - 1), "click", "1"});
+            auto events = x11test::Collect(*backend, [&](const auto& all) {
+                return x11test::Has(all, display::InputEvent::Type::ButtonUp, id);
+            });
+            bool found = false;
+            for (const auto& e : events)
+                if (e.EventType == display::InputEvent::Type::ButtonDown && e.Surface == id) {
+                    found = true;
+                    EXPECT_EQ(e.Position, (raster::Point{Width - 1, Height - 1}));
+                    EXPECT_EQ(e.Screen, (raster::Point{c.Bounds.Right - 1, c.Bounds.Bottom - 1}));
+                }
+            EXPECT_TRUE(found) << "no click came";
+            backend->DestroySurface(id);
+        }
     }
 }
 
