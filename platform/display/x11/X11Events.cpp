@@ -128,7 +128,7 @@ void X11Events::OnCrossing(XEvent& e, X11Surface& s, Out& out) {
     InputEvent ev = EventOf(s, e.type == EnterNotify ? InputEvent::Type::MouseMove
                                                      : InputEvent::Type::PointerLeft);
     ev.Position = {c.x, c.y};
-    ev.Screen = {c.x_root, c.y_root};
+    ev.Screen = FPlacement.Map().FromScreen(raster::Point{c.x_root, c.y_root});
     ev.Modifiers = ModifiersFromState(c.state);
     out.push_back(ev);
 }

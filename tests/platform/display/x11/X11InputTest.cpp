@@ -2,6 +2,8 @@
 // as the backend's events.
 #include "tests/support/X11Fixture.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 
 using display::Button;
@@ -108,32 +110,72 @@ TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
     EXPECT_EQ(down->Modifiers, display::ModShift | display::ModLeftButton);
 }
 
-// The pointer's comings and goings: leaving for the desktop is told to the surface it left, and
-// a surface that appears under the resting pointer hears where it is.
-TEST(X11Input, PointerLeavingAndEnteringAreTold) {
-    Fixture f;
-    X11_REQUIRE_BACKEND(f);
-    auto id =
-        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "crossing");
-    f.Xdotool({"mousemove", "150", "130"}, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::MouseMove, id);
-    });
-    auto left = f.Xdotool({"mousemove", "500", "500"}, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::PointerLeft, id);
-    });
-    const InputEvent* leave = Find(left, InputEvent::Type::PointerLeft, id);
-    ASSERT_NE(leave, nullptr);
-    EXPECT_EQ(leave->Screen, (raster::Point{500, 500}));
+// A panel of another program reserving the top 30 and the left 40 pixels: the platform's origin
+// moves to their inner corner.
+void CreateDocks(const TestServer& server) {
+    struct Dock {
+        raster::Rect At;
+        std::vector<long> Strut; // left, right, top, bottom, then the spans along each edge
+    };
+    const Dock docks[] = {
+        {raster::Rect::FromSize(0, 0, 1024, 30), {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0}},
+        {raster::Rect::FromSize(0, 30, 40, 738), {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Dock& d : docks) {
+        Window w = XCreateSimpleWindow(server.Peer(), server.Root(), d.At.Left, d.At.Top,
+                                       unsigned(d.At.Width()), unsigned(d.At.Height()), 0, 0, 0);
+        Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
+        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(d.Strut.data()),
+                        int(d.Strut.size()));
+        XMapWindow(server.Peer(), w);
+    }
+    XSync(server.Peer(), False);
+}
 
-    SurfaceId under = f.Backend->CreateSurface(
-        {SurfaceKind::Normal, raster::Rect::FromSize(450, 460, 100, 80), 0, "under", "Vantrel"});
-    f.Backend->ShowSurface(under);
-    auto entered = Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::MouseMove, under);
-    });
-    const InputEvent* enter = Find(entered, InputEvent::Type::MouseMove, under);
-    ASSERT_NE(enter, nullptr);
-    EXPECT_EQ(enter->Position, (raster::Point{50, 40}));
+// The pointer's comings and goings: leaving for the desktop is told to the surface it left, and
+// a surface that appears under the resting pointer hears where it is; both in the platform's
+// coordinates, also where docks move its origin off the screen's corner.
+TEST(X11Input, PointerLeavingAndEnteringAreTold) {
+    for (bool docks : {false, true}) {
+        SCOPED_TRACE(docks ? "docks on the top and left" : "no docks");
+        Fixture f;
+        X11_REQUIRE_BACKEND(f);
+        if (docks) {
+            CreateDocks(f.Server);
+            ASSERT_TRUE(f.Connect()) << f.Error;
+        }
+        const raster::Point origin = docks ? raster::Point{40, 30} : raster::Point{0, 0};
+        ASSERT_EQ(f.Backend->ScreenRect().Left, -origin.X);
+        auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150),
+                               "crossing");
+        auto entered = f.Xdotool({"mousemove", "150", "160"}, [&](const auto& e) {
+            return Has(e, InputEvent::Type::MouseMove, id);
+        });
+        const InputEvent* enter = Find(entered, InputEvent::Type::MouseMove, id);
+        ASSERT_NE(enter, nullptr);
+        EXPECT_EQ(enter->Screen, (raster::Point{150 - origin.X, 160 - origin.Y}));
+        auto left = f.Xdotool({"mousemove", "500", "500"}, [&](const auto& e) {
+            return Has(e, InputEvent::Type::PointerLeft, id);
+        });
+        const InputEvent* leave = Find(left, InputEvent::Type::PointerLeft, id);
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(leave->Screen, (raster::Point{500 - origin.X, 500 - origin.Y}));
+
+        SurfaceId under = f.Backend->CreateSurface(
+            {SurfaceKind::Normal, raster::Rect::FromSize(450 - origin.X, 460 - origin.Y, 100, 80),
+             0, "under", "Vantrel"});
+        f.Backend->ShowSurface(under);
+        entered = Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
+            return Has(e, InputEvent::Type::MouseMove, under);
+        });
+        enter = Find(entered, InputEvent::Type::MouseMove, under);
+        ASSERT_NE(enter, nullptr);
+        EXPECT_EQ(enter->Position, (raster::Point{50, 40}));
+        EXPECT_EQ(enter->Screen, (raster::Point{500 - origin.X, 500 - origin.Y}));
+    }
 }
 
 TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
