@@ -159,4 +159,14 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         FConnection.Flush();
 }
 
+bool X11Placement::SeenAt(X11Surface& s, unsigned long serial, raster::Point origin) {
+    // Before our last move was carried out, or with one still to send, the window's place is
+    // on its way to what we believe.
+    if (!s.Managed() || serial < s.MoveSerial || s.Bounds != s.Sent || origin == s.Corner())
+        return false;
+    s.Bounds = s.Bounds.Offset(origin.X - s.Bounds.Left, origin.Y - s.Bounds.Top);
+    s.Sent = s.Bounds;
+    return true;
+}
+
 } // namespace display

@@ -595,4 +595,106 @@ TEST(X11Input, MovedByOthers) {
     }
 }
 
+// A compositor of the kind sway is: it puts each window where it likes when it maps it and ignores
+// every later request to move it, without a word (no synthetic configure event).
+class IgnoringManager {
+public:
+    IgnoringManager(const TestServer& server, raster::Point placeAt) : FPlaceAt(placeAt) {
+        FDisplay = XOpenDisplay(server.Name().c_str());
+        if (!FDisplay)
+            return;
+        Window root = DefaultRootWindow(FDisplay);
+        XSelectInput(FDisplay, root, SubstructureRedirectMask | SubstructureNotifyMask);
+        Window check = XCreateSimpleWindow(FDisplay, root, -10, -10, 1, 1, 0, 0, 0);
+        Atom checkAtom = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+        for (Window w : {root, check})
+            XChangeProperty(FDisplay, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&check), 1);
+        XSync(FDisplay, False);
+    }
+    ~IgnoringManager() {
+        if (FDisplay)
+            XCloseDisplay(FDisplay);
+    }
+    bool Ready() const { return FDisplay != nullptr; }
+    int Ignored() const { return FIgnored; }
+
+    void Serve() {
+        while (XPending(FDisplay)) {
+            XEvent e;
+            XNextEvent(FDisplay, &e);
+            if (e.type == MapRequest) {
+                XMoveWindow(FDisplay, e.xmaprequest.window, FPlaceAt.X, FPlaceAt.Y);
+                XMapWindow(FDisplay, e.xmaprequest.window);
+            } else if (e.type == ConfigureRequest) {
+                ++FIgnored;
+            }
+        }
+        XSync(FDisplay, False);
+    }
+
+private:
+    Display* FDisplay = nullptr;
+    raster::Point FPlaceAt;
+    int FIgnored = 0;
+};
+
+// Where the window layer believes the surface is once it has handled `events` up to the first
+// press of a button: the last place told, else `believed`.
+raster::Point BeliefAtPress(const std::vector<InputEvent>& events, SurfaceId id,
+                            raster::Point believed) {
+    for (const InputEvent& e : events) {
+        if (e.EventType == InputEvent::Type::ButtonDown)
+            break;
+        if (e.EventType == InputEvent::Type::Moved && e.Surface == id)
+            believed = e.Screen;
+    }
+    return believed;
+}
+
+// Moved where the compositor will not let it go, the window stays put and nobody says so; the
+// pointer's place in it and on the screen tells where it is before a click is handled, so that
+// menus and hints open beside it.
+TEST(X11Input, ThePointerTellsWhereAWindowIsThatNobodyTold) {
+    x11test::X11Fixture f({.Tools = {"xdotool"}, .Connect = false});
+    X11_REQUIRE_SERVER(f);
+    const raster::Point centre{427, 318};
+    IgnoringManager manager(f.Server, centre);
+    ASSERT_TRUE(manager.Ready());
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
+    std::vector<InputEvent> events;
+    auto pump = [&](const std::function<bool()>& done) {
+        return WaitFor([&] {
+            manager.Serve();
+            for (auto& e : backend->Wait(backend->Now() + 10))
+                events.push_back(std::move(e));
+            return done();
+        });
+    };
+    auto id = backend->CreateSurface(
+        {SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 169, 132), 0, "ignored", ""});
+    backend->ShowSurface(id);
+    Window w = None;
+    ASSERT_TRUE(f.Server.WaitForWindow("ignored", w));
+    ASSERT_TRUE(pump([&] { return f.Server.Viewable(w); }));
+    // The place on mapping is told by the server's own configure event.
+    ASSERT_TRUE(pump([&] { return BeliefAtPress(events, id, {100, 100}) == centre; }));
+
+    const raster::Point bottomRight{835, 616};
+    backend->MoveSurface(id, raster::Rect::FromSize(bottomRight.X, bottomRight.Y, 169, 132));
+    ASSERT_TRUE(pump([&] { return manager.Ignored() > 0; }));
+    events.clear();
+    pid_t tool = x11test::Spawn({"xdotool", "mousemove", "440", "400", "click", "3"});
+    pump([&] { return Has(events, InputEvent::Type::ButtonUp, id); });
+    x11test::Reap(tool);
+    const InputEvent* down = Find(events, InputEvent::Type::ButtonDown, id);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->Screen, (raster::Point{440, 400}));
+    EXPECT_EQ(down->Position, (raster::Point{440 - centre.X, 400 - centre.Y}));
+    EXPECT_EQ(BeliefAtPress(events, id, bottomRight), centre)
+        << "the window layer still believes in the move that never happened";
+    EXPECT_EQ(f.Server.Geometry(w).Left, centre.X);
+}
+
 } // namespace
