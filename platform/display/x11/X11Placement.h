@@ -53,6 +53,8 @@ private:
     const DesktopState& Desktop() const;
     // Sends the window's pending place, one request, and the hints for it.
     void Send(X11Surface& s);
+    // Where the server says the window's top-left is; false when it cannot say.
+    bool WhereItIs(const X11Surface& s, raster::Point& at);
     // A place the backend itself chooses while it handles events goes out at once.
     void PlaceNow(X11Surface& s, raster::Rect bounds);
     Display* Dpy() const { return FConnection.Dpy(); }

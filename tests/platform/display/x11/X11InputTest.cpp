@@ -697,4 +697,37 @@ TEST(X11Input, ThePointerTellsWhereAWindowIsThatNobodyTold) {
     EXPECT_EQ(f.Server.Geometry(w).Left, centre.X);
 }
 
+// Another client's synthetic configure event with a false place, near or far, off the screen or
+// at its corner: the window is not believed to have moved, and a click after it is where it
+// was aimed.
+TEST(X11Input, AForgedConfigureEventMovesNothing) {
+    Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    const raster::Rect real = raster::Rect::FromSize(100, 100, 200, 150);
+    auto id = f.ShowActive(SurfaceKind::Normal, real, "forged");
+    Window w = f.Server.FindWindow("forged");
+    const raster::Point forged[] = {{110, 105}, {0, 0}, {32767, 32767}, {-500, -400}};
+    for (raster::Point at : forged) {
+        SCOPED_TRACE(std::to_string(at.X) + ", " + std::to_string(at.Y));
+        XEvent e{};
+        e.xconfigure.type = ConfigureNotify;
+        e.xconfigure.event = w;
+        e.xconfigure.window = w;
+        e.xconfigure.x = at.X;
+        e.xconfigure.y = at.Y;
+        e.xconfigure.width = real.Width();
+        e.xconfigure.height = real.Height();
+        XSendEvent(f.Server.Peer(), w, False, StructureNotifyMask, &e);
+        XSync(f.Server.Peer(), False);
+        auto events = f.Xdotool({"mousemove", "150", "160", "click", "1"}, [&](const auto& e) {
+            return Has(e, InputEvent::Type::ButtonUp, id);
+        });
+        EXPECT_FALSE(Has(events, InputEvent::Type::Moved, id));
+        const InputEvent* down = Find(events, InputEvent::Type::ButtonDown, id);
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->Position, (raster::Point{50, 60}));
+        EXPECT_EQ(f.Server.Geometry(w), real);
+    }
+}
+
 } // namespace
