@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using e2e::At;
 using e2e::OpenMenu;
 using e2e::VantrelRun;
@@ -10,33 +12,74 @@ using x11test::TestServer;
 
 namespace {
 
-// A synthetic ConfigureNotify that places the window somewhere it is not: clicks still reach
-// what is under the pointer, so the menu opens and "Ende" ends the program.
-TEST(ForgedEvents, AForgedConfigureNotifyBreaksNoClick) {
-    TestServer server;
-    REQUIRE_SERVER(server);
-    VantrelRun run;
-    Window main = e2e::WaitForMainWindow(server);
-    ASSERT_NE(main, None) << run.ErrorOutput();
-    raster::Rect real = server.Geometry(main);
+// A menu opened by a click at `click`: a corner of it at the point (the top-left, or another
+// where the menu turned to keep to the screen), and all of it on the 1024x768 screen.
+testing::AssertionResult OpensAt(const TestServer& server, Window menu, raster::Point click) {
+    if (menu == None)
+        return testing::AssertionFailure() << "no menu opened";
+    const raster::Rect r = server.Geometry(menu);
+    auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+    const bool cornered = (near(r.Left, click.X) || near(r.Right, click.X)) &&
+                          (near(r.Top, click.Y) || near(r.Bottom, click.Y));
+    const bool onScreen = r.Left >= 0 && r.Top >= 0 && r.Right <= 1024 && r.Bottom <= 768;
+    if (cornered && onScreen)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "clicked at " << click.X << ", " << click.Y << ", the menu at " << r.Left << ", "
+           << r.Top << " - " << r.Right << ", " << r.Bottom;
+}
 
-    XEvent e{};
-    e.xconfigure.type = ConfigureNotify;
-    e.xconfigure.event = main;
-    e.xconfigure.window = main;
-    e.xconfigure.x = real.Left > 300 ? 10 : 600;
-    e.xconfigure.y = real.Top > 300 ? 10 : 500;
-    e.xconfigure.width = real.Width();
-    e.xconfigure.height = real.Height();
-    XSendEvent(server.Peer(), main, False, StructureNotifyMask, &e);
-    // Delivered before any input the clicks below make.
-    XSync(server.Peer(), False);
-    ASSERT_EQ(server.Geometry(main), real) << "the forged event moved the window";
+// A synthetic ConfigureNotify that places the window somewhere it is not, near or far, at the
+// screen's corner or off it: menus open where the pointer is, a second one as well as the
+// first, and "Ende" ends the program.
+TEST(ForgedEvents, AForgedConfigureNotifyMovesNoMenu) {
+    struct Case {
+        const char* Name;
+        int DeltaX, DeltaY; // from the real place, unless absolute
+        bool Absolute;
+    };
+    const Case cases[] = {
+        {"near", 12, 7, false},
+        {"the screen's corner", 0, 0, true},
+        {"far outside", 32767, 32767, true},
+        {"negative", -400, -300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestServer server;
+        REQUIRE_SERVER(server);
+        VantrelRun run;
+        Window main = e2e::WaitForMainWindow(server);
+        ASSERT_NE(main, None) << run.ErrorOutput();
+        raster::Rect real = server.Geometry(main);
 
-    Window menu = OpenMenu(server, At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
-    ASSERT_NE(menu, None) << "the right click missed the window";
-    e2e::Click(server, e2e::MenuEntryPoint(server, menu, 6), 1); // "Ende"
-    EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();
+        XEvent e{};
+        e.xconfigure.type = ConfigureNotify;
+        e.xconfigure.event = main;
+        e.xconfigure.window = main;
+        e.xconfigure.x = c.Absolute ? c.DeltaX : real.Left + c.DeltaX;
+        e.xconfigure.y = c.Absolute ? c.DeltaY : real.Top + c.DeltaY;
+        e.xconfigure.width = real.Width();
+        e.xconfigure.height = real.Height();
+        XSendEvent(server.Peer(), main, False, StructureNotifyMask, &e);
+        // Delivered before any input the clicks below make.
+        XSync(server.Peer(), False);
+        ASSERT_EQ(server.Geometry(main), real) << "the forged event moved the window";
+
+        const raster::Point first = At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60);
+        Window menu = OpenMenu(server, first);
+        EXPECT_TRUE(OpensAt(server, menu, first));
+        ASSERT_NE(menu, None);
+        e2e::Key(server, "Escape");
+        ASSERT_TRUE(x11test::WaitFor([&] { return !server.Viewable(menu); }));
+
+        const raster::Point second = At(server, main, e2e::ClientLeft + 100, e2e::ClientTop + 30);
+        menu = OpenMenu(server, second);
+        EXPECT_TRUE(OpensAt(server, menu, second));
+        ASSERT_NE(menu, None) << "the second menu opened nothing";
+        e2e::Click(server, e2e::MenuEntryPoint(server, menu, 6), 1); // "Ende"
+        EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();
+    }
 }
 
 } // namespace

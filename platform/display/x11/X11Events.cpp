@@ -38,6 +38,13 @@ InputEvent EventOf(const X11Surface& s, InputEvent::Type type) {
     return ev;
 }
 
+// The pointer's place on the screen less its place in the window: where the window is.
+template <typename PointerEvent> std::optional<raster::Point> OriginOf(const PointerEvent& p) {
+    if (!p.same_screen)
+        return std::nullopt;
+    return raster::Point{p.x_root - p.x, p.y_root - p.y};
+}
+
 } // namespace
 
 constexpr std::array<X11Events::Handler, LASTEvent> X11Events::MakeHandlers() {
@@ -105,7 +112,20 @@ void X11Events::OnRoot(XEvent& e) {
         FConnection.RefreshWmSupport();
 }
 
+void X11Events::Locate(X11Surface& s, unsigned long serial, std::optional<raster::Point> origin,
+                       Out& out) {
+    if (origin && FPlacement.SeenAt(s, serial, *origin))
+        Moved(s, *origin, out);
+}
+
+void X11Events::Moved(const X11Surface& s, raster::Point at, Out& out) {
+    InputEvent ev = EventOf(s, InputEvent::Type::Moved);
+    ev.Screen = FPlacement.Map().FromScreen(at);
+    out.push_back(ev);
+}
+
 void X11Events::OnMotion(XEvent& e, X11Surface& s, Out& out) {
+    Locate(s, e.xmotion.serial, OriginOf(e.xmotion), out);
     InputEvent ev = EventOf(s, InputEvent::Type::MouseMove);
     ev.Position = {e.xmotion.x, e.xmotion.y};
     ev.Screen = FPlacement.Map().FromScreen(raster::Point{e.xmotion.x_root, e.xmotion.y_root});
@@ -123,12 +143,13 @@ void X11Events::OnCrossing(XEvent& e, X11Surface& s, Out& out) {
     const XCrossingEvent& c = e.xcrossing;
     if (c.mode != NotifyNormal || c.detail == NotifyInferior)
         return;
+    Locate(s, c.serial, OriginOf(c), out);
     // Entering tells where the pointer is, as a move would: a window that appears under a
     // resting pointer learns of it too.
     InputEvent ev = EventOf(s, e.type == EnterNotify ? InputEvent::Type::MouseMove
                                                      : InputEvent::Type::PointerLeft);
     ev.Position = {c.x, c.y};
-    ev.Screen = {c.x_root, c.y_root};
+    ev.Screen = FPlacement.Map().FromScreen(raster::Point{c.x_root, c.y_root});
     ev.Modifiers = ModifiersFromState(c.state);
     out.push_back(ev);
 }
@@ -137,6 +158,7 @@ void X11Events::OnButton(XEvent& e, X11Surface& s, Out& out) {
     display::Button button;
     if (!ButtonOf(e.xbutton.button, button))
         return;
+    Locate(s, e.xbutton.serial, OriginOf(e.xbutton), out);
     const bool down = e.type == ButtonPress;
     InputEvent ev = EventOf(s, down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp);
     ev.MouseButton = button;
@@ -204,11 +226,8 @@ void X11Events::OnReparent(XEvent& e, X11Surface& s, Out&) {
 
 void X11Events::OnConfigure(XEvent& e, X11Surface& s, Out& out) {
     raster::Point at;
-    if (!FPlacement.MovedByOthers(s, e.xconfigure, at))
-        return;
-    InputEvent ev = EventOf(s, InputEvent::Type::Moved);
-    ev.Screen = FPlacement.Map().FromScreen(at);
-    out.push_back(ev);
+    if (FPlacement.MovedByOthers(s, e.xconfigure, at))
+        Moved(s, at, out);
 }
 
 void X11Events::OnExpose(XEvent& e, X11Surface& s, Out& out) {

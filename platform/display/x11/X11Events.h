@@ -10,6 +10,7 @@
 #include "platform/display/x11/X11SurfaceList.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace display {
@@ -31,6 +32,11 @@ public:
 private:
     void Handle(XEvent& e, Out& out);
     void OnRoot(XEvent& e);
+
+    // A pointer event of the window tells where it is (`origin`, when the pointer is on its
+    // screen): a place nobody told of, or a false one believed, is mended before the event.
+    void Locate(X11Surface& s, unsigned long serial, std::optional<raster::Point> origin, Out& out);
+    void Moved(const X11Surface& s, raster::Point at, Out& out);
 
     void OnMotion(XEvent& e, X11Surface& s, Out& out);
     void OnCrossing(XEvent& e, X11Surface& s, Out& out);

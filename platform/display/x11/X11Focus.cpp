@@ -93,11 +93,34 @@ void X11Focus::Grab(X11Surface& s) {
     bool keyboard = XGrabKeyboard(Dpy(), s.Win, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
                     GrabSuccess;
     s.Grabbing = true;
-    // Another program holding a grab leaves the menu without clicks from outside; it still works
-    // by its own input, so this is worth a note, not a failure.
     if (!pointer || !keyboard)
-        std::fprintf(stderr, "vantrel: the pop-up menu could not grab the %s\n",
-                     !pointer ? "pointer" : "keyboard");
+        Refused(pointer, keyboard);
+}
+
+// Another program holding a grab leaves the menu without clicks from outside; it still works by
+// its own input, so this is worth a note, not a failure: one while the menus are open, however
+// often a closing submenu hands the grab back. A button held over another window grabs the
+// pointer for that window until it is let go; that refusal says nothing of other programs.
+void X11Focus::Refused(bool pointer, bool keyboard) {
+    if (FRefusalTold)
+        return;
+    if (!pointer && ButtonHeld())
+        pointer = true;
+    if (pointer && keyboard)
+        return;
+    FRefusalTold = true;
+    std::fprintf(stderr, "vantrel: the pop-up menu could not grab the %s\n",
+                 !pointer ? "pointer" : "keyboard");
+}
+
+bool X11Focus::ButtonHeld() {
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned state = 0;
+    const unsigned buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    return XQueryPointer(Dpy(), FConnection.Root(), &root, &child, &rootX, &rootY, &x, &y,
+                         &state) &&
+           (state & buttons);
 }
 
 void X11Focus::ReleaseGrab(X11Surface& s) {
@@ -114,6 +137,8 @@ void X11Focus::ReleaseGrab(X11Surface& s) {
             next = &other;
     if (next)
         Grab(*next);
+    else
+        FRefusalTold = false; // the next menu opened is told of anew
 }
 
 bool X11Focus::Viewable(const X11Surface& s) {

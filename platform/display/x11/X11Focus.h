@@ -34,6 +34,9 @@ public:
 
 private:
     void ReleaseGrab(X11Surface& s);
+    // The menus' grab of the pointer or of the keyboard was refused.
+    void Refused(bool pointer, bool keyboard);
+    bool ButtonHeld();
     bool Viewable(const X11Surface& s);
     Window ActiveWindow();
     Display* Dpy() const { return FConnection.Dpy(); }
@@ -41,6 +44,8 @@ private:
     X11Connection& FConnection;
     X11SurfaceList& FSurfaces;
     SurfaceId FActive = 0;
+    // A refused grab has been told of since the first of the open menus was shown.
+    bool FRefusalTold = false;
 };
 
 } // namespace display

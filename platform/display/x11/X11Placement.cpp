@@ -94,6 +94,12 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
     }
     if (at == believed)
         return false;
+    // Any client can send a synthetic event, one with a false place too: the server says where
+    // the window is.
+    if (e.send_event && !WhereItIs(s, at))
+        return false;
+    if (at == believed)
+        return false;
     s.Bounds = s.Bounds.Offset(at.X - s.Bounds.Left, at.Y - s.Bounds.Top);
     s.Sent = s.Bounds;
     return true;
@@ -157,6 +163,22 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
     // The places the backend chose go out at once, in one write, and none when nothing moved.
     if (SendAll())
         FConnection.Flush();
+}
+
+bool X11Placement::SeenAt(X11Surface& s, unsigned long serial, raster::Point origin) {
+    // Before our last move was carried out, or with one still to send, the window's place is
+    // on its way to what we believe.
+    if (!s.Managed() || serial < s.MoveSerial || s.Bounds != s.Sent || origin == s.Corner())
+        return false;
+    s.Bounds = s.Bounds.Offset(origin.X - s.Bounds.Left, origin.Y - s.Bounds.Top);
+    s.Sent = s.Bounds;
+    return true;
+}
+
+bool X11Placement::WhereItIs(const X11Surface& s, raster::Point& at) {
+    Window child = None;
+    return XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) &&
+           !Lost();
 }
 
 } // namespace display

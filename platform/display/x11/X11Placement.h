@@ -33,6 +33,10 @@ public:
     // A configure event of one of our managed windows: true, with the window's new place in
     // `at`, when someone else (the manager, another program) moved it.
     bool MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster::Point& at);
+    // A pointer event (request `serial`) showed the window's top-left at `origin` on the screen:
+    // true when that is news, and then the window's place is taken from it. Compositors that
+    // ignore a move say nothing of it (sway), and a configure event believed may be forged.
+    bool SeenAt(X11Surface& s, unsigned long serial, raster::Point origin);
     // The window was mapped: one that a manager put elsewhere than the program asked is asked
     // once more. False when the server is gone.
     bool PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out);
@@ -49,6 +53,8 @@ private:
     const DesktopState& Desktop() const;
     // Sends the window's pending place, one request, and the hints for it.
     void Send(X11Surface& s);
+    // Where the server says the window's top-left is; false when it cannot say.
+    bool WhereItIs(const X11Surface& s, raster::Point& at);
     // A place the backend itself chooses while it handles events goes out at once.
     void PlaceNow(X11Surface& s, raster::Rect bounds);
     Display* Dpy() const { return FConnection.Dpy(); }

@@ -161,4 +161,70 @@ TEST(X11Focus, ComesWhenTheWindowCanTakeItAndNoRefusalIsPrinted) {
     EXPECT_EQ(said.find("X error"), std::string::npos) << said;
 }
 
+// A menu whose grab another client refuses says so once while it is open, however often a
+// closing submenu hands the grab back to it; a button held over another program's window (which
+// grabs the pointer for that window until it is let go) is no cause to say anything.
+TEST(X11Focus, ARefusedGrabIsToldOncePerOpening) {
+    struct Case {
+        const char* Name;
+        bool ButtonHeld; // else the other client holds an active grab
+        int LinesPerOpening;
+    };
+    const Case cases[] = {{"another program's grab", false, 1},
+                          {"a button held over another window", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        X11Fixture f({.Tools = {"xdotool"}});
+        X11_REQUIRE_BACKEND(f);
+        TestServer& server = f.Server;
+        CapturedErrors errors;
+        if (c.ButtonHeld) {
+            Window other =
+                server.CreateForeignWindow(raster::Rect::FromSize(600, 400, 100, 100), "other");
+            XSelectInput(server.Peer(), other, ButtonPressMask | ButtonReleaseMask);
+            XSync(server.Peer(), False);
+            server.Run({"xdotool", "mousemove", "--sync", "650", "450", "mousedown", "1"});
+            ASSERT_TRUE(WaitFor([&] {
+                Window root = None, child = None;
+                int rx = 0, ry = 0, x = 0, y = 0;
+                unsigned state = 0;
+                XQueryPointer(server.Peer(), server.Root(), &root, &child, &rx, &ry, &x, &y,
+                              &state);
+                return (state & Button1Mask) != 0;
+            }));
+        } else {
+            ASSERT_EQ(XGrabPointer(server.Peer(), server.Root(), False, ButtonPressMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+                      GrabSuccess);
+            XSync(server.Peer(), False);
+        }
+        auto& backend = f.Backend;
+        auto menu = backend->CreateSurface(
+            {SurfaceKind::PopupMenu, raster::Rect::FromSize(100, 100, 80, 60), 0, "menu", ""});
+        auto submenu = backend->CreateSurface(
+            {SurfaceKind::PopupMenu, raster::Rect::FromSize(180, 100, 80, 60), 0, "submenu", ""});
+        constexpr int Openings = 2;
+        for (int opening = 0; opening < Openings; ++opening) {
+            backend->ShowSurface(menu);
+            for (int i = 0; i < 10; ++i) {
+                backend->ShowSurface(submenu);
+                f.Sync();
+                backend->HideSurface(submenu);
+                f.Sync();
+            }
+            backend->HideSurface(menu);
+            f.Sync();
+        }
+        if (c.ButtonHeld)
+            server.Run({"xdotool", "mouseup", "1"});
+        backend.reset();
+        const std::string said = errors.Text();
+        int lines = 0;
+        for (std::size_t at = said.find("could not grab the pointer"); at != std::string::npos;
+             at = said.find("could not grab the pointer", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, Openings * c.LinesPerOpening) << said;
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // as the backend's events.
 #include "tests/support/X11Fixture.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 
 using display::Button;
@@ -108,32 +110,72 @@ TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
     EXPECT_EQ(down->Modifiers, display::ModShift | display::ModLeftButton);
 }
 
-// The pointer's comings and goings: leaving for the desktop is told to the surface it left, and
-// a surface that appears under the resting pointer hears where it is.
-TEST(X11Input, PointerLeavingAndEnteringAreTold) {
-    Fixture f;
-    X11_REQUIRE_BACKEND(f);
-    auto id =
-        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "crossing");
-    f.Xdotool({"mousemove", "150", "130"}, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::MouseMove, id);
-    });
-    auto left = f.Xdotool({"mousemove", "500", "500"}, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::PointerLeft, id);
-    });
-    const InputEvent* leave = Find(left, InputEvent::Type::PointerLeft, id);
-    ASSERT_NE(leave, nullptr);
-    EXPECT_EQ(leave->Screen, (raster::Point{500, 500}));
+// A panel of another program reserving the top 30 and the left 40 pixels: the platform's origin
+// moves to their inner corner.
+void CreateDocks(const TestServer& server) {
+    struct Dock {
+        raster::Rect At;
+        std::vector<long> Strut; // left, right, top, bottom, then the spans along each edge
+    };
+    const Dock docks[] = {
+        {raster::Rect::FromSize(0, 0, 1024, 30), {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0}},
+        {raster::Rect::FromSize(0, 30, 40, 738), {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Dock& d : docks) {
+        Window w = XCreateSimpleWindow(server.Peer(), server.Root(), d.At.Left, d.At.Top,
+                                       unsigned(d.At.Width()), unsigned(d.At.Height()), 0, 0, 0);
+        Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
+        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(d.Strut.data()),
+                        int(d.Strut.size()));
+        XMapWindow(server.Peer(), w);
+    }
+    XSync(server.Peer(), False);
+}
 
-    SurfaceId under = f.Backend->CreateSurface(
-        {SurfaceKind::Normal, raster::Rect::FromSize(450, 460, 100, 80), 0, "under", "Vantrel"});
-    f.Backend->ShowSurface(under);
-    auto entered = Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::MouseMove, under);
-    });
-    const InputEvent* enter = Find(entered, InputEvent::Type::MouseMove, under);
-    ASSERT_NE(enter, nullptr);
-    EXPECT_EQ(enter->Position, (raster::Point{50, 40}));
+// The pointer's comings and goings: leaving for the desktop is told to the surface it left, and
+// a surface that appears under the resting pointer hears where it is; both in the platform's
+// coordinates, also where docks move its origin off the screen's corner.
+TEST(X11Input, PointerLeavingAndEnteringAreTold) {
+    for (bool docks : {false, true}) {
+        SCOPED_TRACE(docks ? "docks on the top and left" : "no docks");
+        Fixture f;
+        X11_REQUIRE_BACKEND(f);
+        if (docks) {
+            CreateDocks(f.Server);
+            ASSERT_TRUE(f.Connect()) << f.Error;
+        }
+        const raster::Point origin = docks ? raster::Point{40, 30} : raster::Point{0, 0};
+        ASSERT_EQ(f.Backend->ScreenRect().Left, -origin.X);
+        auto id = f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150),
+                               "crossing");
+        auto entered = f.Xdotool({"mousemove", "150", "160"}, [&](const auto& e) {
+            return Has(e, InputEvent::Type::MouseMove, id);
+        });
+        const InputEvent* enter = Find(entered, InputEvent::Type::MouseMove, id);
+        ASSERT_NE(enter, nullptr);
+        EXPECT_EQ(enter->Screen, (raster::Point{150 - origin.X, 160 - origin.Y}));
+        auto left = f.Xdotool({"mousemove", "500", "500"}, [&](const auto& e) {
+            return Has(e, InputEvent::Type::PointerLeft, id);
+        });
+        const InputEvent* leave = Find(left, InputEvent::Type::PointerLeft, id);
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(leave->Screen, (raster::Point{500 - origin.X, 500 - origin.Y}));
+
+        SurfaceId under = f.Backend->CreateSurface(
+            {SurfaceKind::Normal, raster::Rect::FromSize(450 - origin.X, 460 - origin.Y, 100, 80),
+             0, "under", "Vantrel"});
+        f.Backend->ShowSurface(under);
+        entered = Collect(*f.Backend, [&](const std::vector<InputEvent>& e) {
+            return Has(e, InputEvent::Type::MouseMove, under);
+        });
+        enter = Find(entered, InputEvent::Type::MouseMove, under);
+        ASSERT_NE(enter, nullptr);
+        EXPECT_EQ(enter->Position, (raster::Point{50, 40}));
+        EXPECT_EQ(enter->Screen, (raster::Point{500 - origin.X, 500 - origin.Y}));
+    }
 }
 
 TEST(X11Input, KeysArriveAsVirtualKeysWithTheirText) {
@@ -550,6 +592,141 @@ TEST(X11Input, MovedByOthers) {
         EXPECT_EQ(f.Server.Geometry(w), raster::Rect::FromSize(321, 234, 200, 150));
         // Only a manager can take over a caption drag; without one the caller moves the window.
         EXPECT_EQ(f.Backend->BeginSystemMove(id, {330, 240}), wm);
+    }
+}
+
+// A compositor of the kind sway is: it puts each window where it likes when it maps it and ignores
+// every later request to move it, without a word (no synthetic configure event).
+class IgnoringManager {
+public:
+    IgnoringManager(const TestServer& server, raster::Point placeAt) : FPlaceAt(placeAt) {
+        FDisplay = XOpenDisplay(server.Name().c_str());
+        if (!FDisplay)
+            return;
+        Window root = DefaultRootWindow(FDisplay);
+        XSelectInput(FDisplay, root, SubstructureRedirectMask | SubstructureNotifyMask);
+        Window check = XCreateSimpleWindow(FDisplay, root, -10, -10, 1, 1, 0, 0, 0);
+        Atom checkAtom = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+        for (Window w : {root, check})
+            XChangeProperty(FDisplay, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&check), 1);
+        XSync(FDisplay, False);
+    }
+    ~IgnoringManager() {
+        if (FDisplay)
+            XCloseDisplay(FDisplay);
+    }
+    bool Ready() const { return FDisplay != nullptr; }
+    int Ignored() const { return FIgnored; }
+
+    void Serve() {
+        while (XPending(FDisplay)) {
+            XEvent e;
+            XNextEvent(FDisplay, &e);
+            if (e.type == MapRequest) {
+                XMoveWindow(FDisplay, e.xmaprequest.window, FPlaceAt.X, FPlaceAt.Y);
+                XMapWindow(FDisplay, e.xmaprequest.window);
+            } else if (e.type == ConfigureRequest) {
+                ++FIgnored;
+            }
+        }
+        XSync(FDisplay, False);
+    }
+
+private:
+    Display* FDisplay = nullptr;
+    raster::Point FPlaceAt;
+    int FIgnored = 0;
+};
+
+// Where the window layer believes the surface is once it has handled `events` up to the first
+// press of a button: the last place told, else `believed`.
+raster::Point BeliefAtPress(const std::vector<InputEvent>& events, SurfaceId id,
+                            raster::Point believed) {
+    for (const InputEvent& e : events) {
+        if (e.EventType == InputEvent::Type::ButtonDown)
+            break;
+        if (e.EventType == InputEvent::Type::Moved && e.Surface == id)
+            believed = e.Screen;
+    }
+    return believed;
+}
+
+// Moved where the compositor will not let it go, the window stays put and nobody says so; the
+// pointer's place in it and on the screen tells where it is before a click is handled, so that
+// menus and hints open beside it.
+TEST(X11Input, ThePointerTellsWhereAWindowIsThatNobodyTold) {
+    x11test::X11Fixture f({.Tools = {"xdotool"}, .Connect = false});
+    X11_REQUIRE_SERVER(f);
+    const raster::Point centre{427, 318};
+    IgnoringManager manager(f.Server, centre);
+    ASSERT_TRUE(manager.Ready());
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
+    std::vector<InputEvent> events;
+    auto pump = [&](const std::function<bool()>& done) {
+        return WaitFor([&] {
+            manager.Serve();
+            for (auto& e : backend->Wait(backend->Now() + 10))
+                events.push_back(std::move(e));
+            return done();
+        });
+    };
+    auto id = backend->CreateSurface(
+        {SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 169, 132), 0, "ignored", ""});
+    backend->ShowSurface(id);
+    Window w = None;
+    ASSERT_TRUE(f.Server.WaitForWindow("ignored", w));
+    ASSERT_TRUE(pump([&] { return f.Server.Viewable(w); }));
+    // The place on mapping is told by the server's own configure event.
+    ASSERT_TRUE(pump([&] { return BeliefAtPress(events, id, {100, 100}) == centre; }));
+
+    const raster::Point bottomRight{835, 616};
+    backend->MoveSurface(id, raster::Rect::FromSize(bottomRight.X, bottomRight.Y, 169, 132));
+    ASSERT_TRUE(pump([&] { return manager.Ignored() > 0; }));
+    events.clear();
+    pid_t tool = x11test::Spawn({"xdotool", "mousemove", "440", "400", "click", "3"});
+    pump([&] { return Has(events, InputEvent::Type::ButtonUp, id); });
+    x11test::Reap(tool);
+    const InputEvent* down = Find(events, InputEvent::Type::ButtonDown, id);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->Screen, (raster::Point{440, 400}));
+    EXPECT_EQ(down->Position, (raster::Point{440 - centre.X, 400 - centre.Y}));
+    EXPECT_EQ(BeliefAtPress(events, id, bottomRight), centre)
+        << "the window layer still believes in the move that never happened";
+    EXPECT_EQ(f.Server.Geometry(w).Left, centre.X);
+}
+
+// Another client's synthetic configure event with a false place, near or far, off the screen or
+// at its corner: the window is not believed to have moved, and a click after it is where it
+// was aimed.
+TEST(X11Input, AForgedConfigureEventMovesNothing) {
+    Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    const raster::Rect real = raster::Rect::FromSize(100, 100, 200, 150);
+    auto id = f.ShowActive(SurfaceKind::Normal, real, "forged");
+    Window w = f.Server.FindWindow("forged");
+    const raster::Point forged[] = {{110, 105}, {0, 0}, {32767, 32767}, {-500, -400}};
+    for (raster::Point at : forged) {
+        SCOPED_TRACE(std::to_string(at.X) + ", " + std::to_string(at.Y));
+        XEvent e{};
+        e.xconfigure.type = ConfigureNotify;
+        e.xconfigure.event = w;
+        e.xconfigure.window = w;
+        e.xconfigure.x = at.X;
+        e.xconfigure.y = at.Y;
+        e.xconfigure.width = real.Width();
+        e.xconfigure.height = real.Height();
+        XSendEvent(f.Server.Peer(), w, False, StructureNotifyMask, &e);
+        XSync(f.Server.Peer(), False);
+        auto events = f.Xdotool({"mousemove", "150", "160", "click", "1"}, [&](const auto& e) {
+            return Has(e, InputEvent::Type::ButtonUp, id);
+        });
+        EXPECT_FALSE(Has(events, InputEvent::Type::Moved, id));
+        const InputEvent* down = Find(events, InputEvent::Type::ButtonDown, id);
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->Position, (raster::Point{50, 60}));
+        EXPECT_EQ(f.Server.Geometry(w), real);
     }
 }
 
