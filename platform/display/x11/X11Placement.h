@@ -33,6 +33,9 @@ public:
     // A configure event of one of our managed windows: true, with the window's new place in
     // `at`, when someone else (the manager, another program) moved it.
     bool MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster::Point& at);
+    // A configure event of one of our windows: its size on the server. A window that a manager
+    // made larger than the program asked keeps its picture once, the rest in the face colour.
+    void Resized(X11Surface& s, const XConfigureEvent& e);
     // The window was mapped: one that a manager put elsewhere than the program asked is asked
     // once more. False when the server is gone.
     bool PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out);
