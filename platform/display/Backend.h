@@ -31,6 +31,9 @@ struct SurfaceParams {
     SurfaceId Owner = 0;   // for dialogs: the window they belong to
     std::string Title;     // window name
     std::string IconTitle; // the application title (task entry, icon name)
+    // What shows before the first present and wherever the real window is larger than Bounds (a
+    // manager that fills the screen with every window): the window layer's button face.
+    raster::Pixel Face = raster::MakePixel(0xC0, 0xC0, 0xC0);
 };
 
 // One size of a window's icon. `Double`, where there is one, is the same picture made at twice
@@ -73,6 +76,9 @@ struct InputEvent {
     SurfaceId Surface = 0;
     raster::Point Position; // surface coordinates (mouse)
     raster::Point Screen;   // screen coordinates (mouse; Moved)
+    // Mouse: Position lies outside the surface but inside its real window, which a manager has
+    // made larger than the surface.
+    bool Beyond = false;
     Button MouseButton = Button::Left;
     unsigned Key = 0;
     unsigned Modifiers = 0;

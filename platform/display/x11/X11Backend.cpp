@@ -76,7 +76,9 @@ public:
             return s.Id;
         }
         int width = std::max(1, s.Bounds.Width()), height = std::max(1, s.Bounds.Height());
-        s.Backing = FPresenter.CreateBacking(width, height);
+        s.Face = params.Face;
+        s.Backed = raster::Rect{0, 0, width, height};
+        s.Backing = FPresenter.CreateBacking(s.Backed, s.Face);
 
         XSetWindowAttributes attrs{};
         attrs.background_pixmap = s.Backing;

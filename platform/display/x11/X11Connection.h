@@ -71,6 +71,8 @@ public:
     // monitor less the struts of the docks on it, within the manager's _NET_WORKAREA.
     raster::Rect PrimaryMonitor() const;
     raster::Rect WorkArea() const;
+    // The root window's size, as the server last told (no request).
+    raster::Rect RootRect() const { return FWhole; }
     // An event of the root window (or of the RandR extension): forgets the kept monitor and work
     // area when they may have changed.
     void NoteRootEvent(XEvent& event);

@@ -128,6 +128,7 @@ void X11Events::OnMotion(XEvent& e, X11Surface& s, Out& out) {
     Locate(s, e.xmotion.serial, OriginOf(e.xmotion), out);
     InputEvent ev = EventOf(s, InputEvent::Type::MouseMove);
     ev.Position = {e.xmotion.x, e.xmotion.y};
+    ev.Beyond = s.Beyond(ev.Position);
     ev.Screen = FPlacement.Map().FromScreen(raster::Point{e.xmotion.x_root, e.xmotion.y_root});
     ev.Modifiers = ModifiersFromState(e.xmotion.state);
     // Only the latest position of a burst of motion matters.
@@ -149,6 +150,7 @@ void X11Events::OnCrossing(XEvent& e, X11Surface& s, Out& out) {
     InputEvent ev = EventOf(s, e.type == EnterNotify ? InputEvent::Type::MouseMove
                                                      : InputEvent::Type::PointerLeft);
     ev.Position = {c.x, c.y};
+    ev.Beyond = s.Beyond(ev.Position);
     ev.Screen = FPlacement.Map().FromScreen(raster::Point{c.x_root, c.y_root});
     ev.Modifiers = ModifiersFromState(c.state);
     out.push_back(ev);
@@ -163,6 +165,7 @@ void X11Events::OnButton(XEvent& e, X11Surface& s, Out& out) {
     InputEvent ev = EventOf(s, down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp);
     ev.MouseButton = button;
     ev.Position = {e.xbutton.x, e.xbutton.y};
+    ev.Beyond = s.Beyond(ev.Position);
     ev.Screen = FPlacement.Map().FromScreen(raster::Point{e.xbutton.x_root, e.xbutton.y_root});
     ev.Modifiers = ModifiersFromState(e.xbutton.state);
     if (down)
@@ -225,6 +228,7 @@ void X11Events::OnReparent(XEvent& e, X11Surface& s, Out&) {
 }
 
 void X11Events::OnConfigure(XEvent& e, X11Surface& s, Out& out) {
+    FPlacement.Resized(s, e.xconfigure);
     raster::Point at;
     if (FPlacement.MovedByOthers(s, e.xconfigure, at))
         Moved(s, at, out);

@@ -26,9 +26,20 @@ void X11Placement::Place(X11Surface& s, raster::Rect bounds) {
     FHeld = true;
     if (Lost() || (bounds.Width() == old.Width() && bounds.Height() == old.Height()))
         return;
-    int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
-    s.Backing = FPresenter.ResizeBacking(s.Backing, old.Width(), old.Height(), width, height);
-    XSetWindowBackgroundPixmap(Dpy(), s.Win, s.Backing);
+    FPresenter.FitBacking(s, raster::Rect{0, 0, old.Width(), old.Height()});
+}
+
+// Only the server's own events: a synthetic one may be forged, and one from before our last
+// request tells of a size we have since asked away.
+void X11Placement::Resized(X11Surface& s, const XConfigureEvent& e) {
+    if (e.send_event || e.serial < s.MoveSerial || Lost())
+        return;
+    const raster::Rect real{0, 0, e.width, e.height};
+    const raster::Rect grown = s.Size().Contains(real) ? raster::Rect{} : real;
+    if (grown == s.Grown)
+        return;
+    s.Grown = grown;
+    FPresenter.FitBacking(s, s.Size());
 }
 
 // The hints follow every place, since some managers (i3) place a window by them when it is

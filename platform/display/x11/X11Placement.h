@@ -37,6 +37,9 @@ public:
     // true when that is news, and then the window's place is taken from it. Compositors that
     // ignore a move say nothing of it (sway), and a configure event believed may be forged.
     bool SeenAt(X11Surface& s, unsigned long serial, raster::Point origin);
+    // A configure event of one of our windows: its size on the server. A window that a manager
+    // made larger than the program asked keeps its picture once, the rest in the face colour.
+    void Resized(X11Surface& s, const XConfigureEvent& e);
     // The window was mapped: one that a manager put elsewhere than the program asked is asked
     // once more. False when the server is gone.
     bool PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out);

@@ -89,22 +89,36 @@ unsigned long X11Presenter::ToXPixel(raster::Pixel p) const {
            ((p & 0xFFUL) << FBlueShift);
 }
 
-Pixmap X11Presenter::CreateBacking(int width, int height) {
+Pixmap X11Presenter::CreateBacking(raster::Rect size, raster::Pixel face) {
     Display* dpy = FConnection.Dpy();
-    Pixmap pixmap = XCreatePixmap(dpy, FConnection.Root(), unsigned(std::max(1, width)),
-                                  unsigned(std::max(1, height)), unsigned(FConnection.Depth()));
-    XSetForeground(dpy, FGc, ToXPixel(raster::MakePixel(0xC0, 0xC0, 0xC0)));
-    XFillRectangle(dpy, pixmap, FGc, 0, 0, unsigned(std::max(1, width)),
-                   unsigned(std::max(1, height)));
+    const unsigned width = unsigned(std::max(1, size.Width()));
+    const unsigned height = unsigned(std::max(1, size.Height()));
+    Pixmap pixmap =
+        XCreatePixmap(dpy, FConnection.Root(), width, height, unsigned(FConnection.Depth()));
+    XSetForeground(dpy, FGc, ToXPixel(face));
+    XFillRectangle(dpy, pixmap, FGc, 0, 0, width, height);
     return pixmap;
 }
 
-Pixmap X11Presenter::ResizeBacking(Pixmap old, int oldWidth, int oldHeight, int width, int height) {
-    Pixmap backing = CreateBacking(width, height);
-    XCopyArea(FConnection.Dpy(), old, backing, FGc, 0, 0, unsigned(std::max(1, oldWidth)),
-              unsigned(std::max(1, oldHeight)), 0, 0);
-    XFreePixmap(FConnection.Dpy(), old);
-    return backing;
+void X11Presenter::FitBacking(X11Surface& s, raster::Rect keep) {
+    const raster::Rect grown = s.Grown.Intersect(FConnection.RootRect());
+    const raster::Rect need{0, 0, std::max({1, s.Bounds.Width(), grown.Right}),
+                            std::max({1, s.Bounds.Height(), grown.Bottom})};
+    if (need == s.Backed)
+        return;
+    Display* dpy = FConnection.Dpy();
+    Pixmap backing = CreateBacking(need, s.Face);
+    keep = keep.Intersect(s.Backed);
+    if (!keep.IsEmpty())
+        XCopyArea(dpy, s.Backing, backing, FGc, keep.Left, keep.Top, unsigned(keep.Width()),
+                  unsigned(keep.Height()), keep.Left, keep.Top);
+    XFreePixmap(dpy, s.Backing);
+    s.Backing = backing;
+    s.Backed = need;
+    XSetWindowBackgroundPixmap(dpy, s.Win, s.Backing);
+    // The server has already shown the larger window, the old backing repeated as tiles.
+    if (!s.Grown.IsEmpty())
+        XClearWindow(dpy, s.Win);
 }
 
 void X11Presenter::Present(Window window, Pixmap backing, raster::Rect backingSize,

@@ -3,8 +3,10 @@
 // also its background), so the server itself restores what another window uncovers, and a
 // present sends only the dirty rectangle into the pixmap, then copies it to the window. Surfaces
 // made in Store() are read by the server from shared memory; others are sent with XPutImage.
+#include "platform/display/Backend.h" // first: Xlib defines Expose, a name it uses
 #include "platform/display/x11/X11Connection.h"
 #include "platform/display/x11/X11SharedPixels.h"
+#include "platform/display/x11/X11Surface.h"
 #include "platform/raster/Surface.h"
 
 #include <memory>
@@ -23,11 +25,12 @@ public:
     // Where surfaces keep pixels the server can read in place; nullptr: the heap.
     std::shared_ptr<raster::PixelStore> Store() const { return FShared; }
 
-    // A backing pixmap for a window of this size, filled with the button face until presented.
-    Pixmap CreateBacking(int width, int height);
-    // A backing of the new size that keeps the pixels that still fit, so that the window does
-    // not flash until the caller presents; frees the old one.
-    Pixmap ResizeBacking(Pixmap old, int oldWidth, int oldHeight, int width, int height);
+    // A backing pixmap of `size`, filled with `face` until presented.
+    Pixmap CreateBacking(raster::Rect size, raster::Pixel face);
+    // Makes the window's backing cover its picture and what a manager added to it (`Grown`, at
+    // most the root's size): a new one keeps `keep` of the old pixels, so that the window does
+    // not flash until the caller presents, the rest in the face, and becomes the background.
+    void FitBacking(X11Surface& s, raster::Rect keep);
 
     // Sends `dirty` (surface coordinates, clipped to the surface and to `backingSize`) of `pixels`
     // into `backing` and onto `window`.

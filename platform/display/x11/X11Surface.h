@@ -17,6 +17,12 @@ struct X11Surface {
     Window Win = None;
     Pixmap Backing = None;
     raster::Rect Bounds; // where the program has put it (screen coordinates)
+    // A manager may make the window larger than Bounds (matchbox fills the screen with it):
+    // `Grown` is then its size on the server, else empty. The backing covers it (`Backed`, at
+    // most the root's size), the part past the picture in `Face`, so that no tiles show.
+    raster::Rect Grown;
+    raster::Rect Backed;
+    raster::Pixel Face = 0;
     std::string Title;
     std::string IconTitle;
     bool Shown = false;           // we asked for it to be mapped
@@ -48,6 +54,8 @@ struct X11Surface {
     bool Managed() const { return Kind != SurfaceKind::PopupMenu && Kind != SurfaceKind::Hint; }
     raster::Rect Size() const { return {0, 0, Bounds.Width(), Bounds.Height()}; }
     raster::Point Corner() const { return {Bounds.Left, Bounds.Top}; }
+    // A point of the window (its coordinates) past the picture, in what a manager added.
+    bool Beyond(raster::Point p) const { return !Size().Contains(p) && Grown.Contains(p); }
 };
 
 } // namespace display

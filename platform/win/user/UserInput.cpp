@@ -137,6 +137,12 @@ void Pointer(const display::InputEvent& e) {
         if (!top)
             return;
         target = DeepestAt(*top, {screen.x - top->Rect.Left, screen.y - top->Rect.Top});
+        // Past the window's rect but on its real window, which a manager made larger: that part
+        // shows the face beside the client area, and belongs to it.
+        if (!target && e.Beyond && (top->Style & WS_VISIBLE)) {
+            target = top;
+            client = true;
+        }
         if (!target)
             return;
     }

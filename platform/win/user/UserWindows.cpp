@@ -1,5 +1,6 @@
 // The window tree: creation and destruction, parents and owners, z-order, visibility, enabling,
 // position and size, styles and texts. Where windows lie on the screen is UserCoordinates.cpp's.
+#include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/kernel/Heaps.h"
 #include "platform/win/kernel/System.h"
 #include "platform/win/user/UserState.h"
@@ -282,6 +283,7 @@ bool AttachSurface(Window& w, int width, int height) {
         params.Owner = owner->Surface;
     params.Title = w.Text;
     params.IconTitle = u.ApplicationTitle.empty() ? w.Text : u.ApplicationTitle;
+    params.Face = ToPixel(GetSysColor(COLOR_BTNFACE));
     w.Surface = Backend().CreateSurface(params);
     if (w.Surface == 0)
         return false;

@@ -306,6 +306,59 @@ TEST_F(InputTest, AForgedMoveDoesNotMisdirectClicks) {
     }
 }
 
+// A manager that makes the real window larger than the window (matchbox fills the screen) shows
+// the face past it; a point there is the top-level window's client area, though no hit test of
+// the window's rect finds it. The same point off the real window (a drag out of it) is nothing.
+TEST_F(InputTest, APointOnTheRealWindowPastItsRectIsTheClientArea) {
+    MakeTree();
+    using Kind = display::InputEvent::Type;
+    const struct {
+        const char* Name;
+        Kind Type;
+        display::Button Button;
+        unsigned Modifiers;
+        bool Beyond;
+        bool Disabled;
+        UINT Message; // WM_NULL: none at all
+    } cases[] = {
+        {"left press", Kind::ButtonDown, display::Button::Left, display::ModLeftButton, true, false,
+         WM_LBUTTONDOWN},
+        {"right press", Kind::ButtonDown, display::Button::Right, display::ModRightButton, true,
+         false, WM_RBUTTONDOWN},
+        {"release", Kind::ButtonUp, display::Button::Right, 0, true, false, WM_RBUTTONUP},
+        {"move", Kind::MouseMove, display::Button::Left, 0, true, false, WM_MOUSEMOVE},
+        {"off the real window", Kind::ButtonUp, display::Button::Left, 0, false, false, WM_NULL},
+        // The owner of a modal window keeps still there too.
+        {"disabled window", Kind::ButtonDown, display::Button::Left, display::ModLeftButton, true,
+         true, WM_NULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EnableWindow(T, !c.Disabled);
+        Log().clear();
+        display::InputEvent e;
+        e.EventType = c.Type;
+        e.Surface = SurfaceOf(T);
+        e.Position = {600, 400}; // T is 300 x 200
+        e.Screen = {700, 500};
+        e.MouseButton = c.Button;
+        e.Modifiers = c.Modifiers;
+        e.Beyond = c.Beyond;
+        Screen->QueueEvent(e);
+        Pump();
+        std::vector<Logged> mouse = Mouse();
+        if (c.Message == WM_NULL) {
+            EXPECT_TRUE(mouse.empty());
+            continue;
+        }
+        ASSERT_EQ(mouse.size(), 1u);
+        EXPECT_EQ(mouse[0].Hwnd, T);
+        EXPECT_EQ(mouse[0].Message, c.Message);
+        EXPECT_EQ(GET_X_LPARAM(mouse[0].LParam), 600 - 4);
+        EXPECT_EQ(GET_Y_LPARAM(mouse[0].LParam), 400 - 24);
+    }
+}
+
 TEST_F(InputTest, ALostDisplayEndsEveryLoopWithExitCodeOne) {
     TopLevel(10, 10, 200, 150);
     Pump();
