@@ -89,6 +89,7 @@ const char* const AtomNames[] = {
     "_NET_WM_PING",
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
+    "_NET_WM_WINDOW_TYPE_DOCK",
 };
 static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom),
               "one name per atom field");
@@ -406,13 +407,18 @@ void X11Connection::NoteRootEvent(XEvent& event) {
         }
         return;
     case MapNotify:
-        // Menus and tooltips of other programs come and go all the time and reserve nothing.
-        if (!event.xmap.override_redirect)
+        // Menus and tooltips of other programs come and go all the time and reserve nothing, but
+        // a manager's frame or bar may be override-redirect too: only the window's own
+        // properties are asked, unless a framed dock waits to be shown.
+        if (!event.xmap.override_redirect || !FHiddenDocks.empty() ||
+            LookAtDock(FXcb, StrutNames(), FWhole, event.xmap.window).Reserves)
             Forget(false);
         return;
     case ReparentNotify:
         // A manager takes a new window (a dock perhaps) into its frame, which it may have made
         // override-redirect.
+        if (event.xreparent.parent != FRoot)
+            NoteReparented(event.xreparent.window);
         Forget(false);
         return;
     case UnmapNotify:
@@ -439,12 +445,38 @@ bool X11Connection::NoteForeignEvent(XEvent& event) {
         RefreshWmSupport();
         return true;
     }
-    if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
+    auto in = [w](const std::vector<Window>& list) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
+    const bool hidden = in(FHiddenDocks);
+    if (!hidden && !in(FStrutWindows) && !in(FBareDocks))
         return false;
     if (event.type == PropertyNotify && (event.xproperty.atom == FAtoms.NetWmStrut ||
                                          event.xproperty.atom == FAtoms.NetWmStrutPartial))
         Forget(false);
+    if (hidden && (event.type == MapNotify || event.type == UnmapNotify))
+        Forget(false);
+    if (hidden && event.type == DestroyNotify) {
+        FHiddenDocks.erase(std::find(FHiddenDocks.begin(), FHiddenDocks.end(), w));
+        Forget(false);
+    }
     return true;
+}
+
+void X11Connection::NoteReparented(Window window) {
+    if (FLost || std::find(FHiddenDocks.begin(), FHiddenDocks.end(), window) != FHiddenDocks.end())
+        return;
+    const DockLook look = LookAtDock(FXcb, StrutNames(), FWhole, window);
+    if (!look.Dock && !look.Reserves)
+        return;
+    // Its map, unmap and strut are told from now on; one that has gone is not watched.
+    if (Watched(Watch(window, StructureNotifyMask | PropertyChangeMask)))
+        FHiddenDocks.push_back(window);
+}
+
+StrutAtoms X11Connection::StrutNames() const {
+    return {FAtoms.NetWmStrutPartial, FAtoms.NetWmStrut, FAtoms.NetWmWindowType,
+            FAtoms.NetWmWindowTypeDock};
 }
 
 bool X11Connection::TakeDesktopChange() {
@@ -514,18 +546,27 @@ std::vector<Strut> X11Connection::AskStruts() const {
             std::free(t);
         }
     }
-    StrutsFound found =
-        FindStruts(FXcb, FAtoms.NetWmStrutPartial, FAtoms.NetWmStrut, FWhole, std::move(top));
-    // A dock's strut that changes is seen through its property; one that goes, through the
-    // unmap or destruction of its top window, which the root tells.
+    StrutsFound found = FindStruts(FXcb, StrutNames(), FWhole, std::move(top));
+    // A dock's strut that changes (or comes) is seen through its property; one that goes,
+    // through the unmap or destruction of its top window, which the root tells.
+    auto in = [](const std::vector<Window>& list, Window w) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
     std::vector<xcb_void_cookie_t> watches;
     for (Window w : found.Holders)
-        if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
+        if (!in(FStrutWindows, w))
+            watches.push_back(Watch(w, PropertyChangeMask));
+    for (Window w : found.Docks)
+        if (!in(FBareDocks, w))
             watches.push_back(Watch(w, PropertyChangeMask));
     for (xcb_void_cookie_t cookie : watches)
         Watched(cookie);
+    // A framed dock that shows is watched as the others are.
+    std::erase_if(FHiddenDocks,
+                  [&](Window w) { return in(found.Holders, w) || in(found.Docks, w); });
     FStrutWindows = std::move(found.Holders);
     FStrutTopLevels = std::move(found.HolderTops);
+    FBareDocks = std::move(found.Docks);
     return found.Struts;
 }
 
