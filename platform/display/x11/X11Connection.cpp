@@ -346,6 +346,8 @@ bool X11Connection::ChooseVisual(std::string& error) {
 
 void X11Connection::RefreshWmSupport() {
     const Window before = FWmCheckWindow;
+    const bool announced = WmSupports(FAtoms.NetWorkArea);
+    const bool taken = TakesPublishedArea();
     FWmCheckWindow = None;
     FWmSupported.clear();
     if (!FLost) {
@@ -368,6 +370,16 @@ void X11Connection::RefreshWmSupport() {
     }
     if (FWmCheckWindow != before)
         ++FWmGeneration;
+    if (announced && FWmCheckWindow == None)
+        FAreaLeftBehind = true;
+    if (TakesPublishedArea() != taken) {
+        FWorkArea.reset(); // the tree is as it was
+        FDesktopChanged = true;
+    }
+}
+
+bool X11Connection::TakesPublishedArea() const {
+    return FWmCheckWindow != None ? WmSupports(FAtoms.NetWorkArea) : !FAreaLeftBehind;
 }
 
 bool X11Connection::WmSupports(Atom atom) const {
@@ -394,6 +406,8 @@ void X11Connection::NoteRootEvent(XEvent& event) {
         for (PrefetchedProperty& p : FPrefetched)
             if (p.Property == event.xproperty.atom)
                 p.Ready = false;
+        if (event.xproperty.atom == FAtoms.NetWorkArea)
+            FAreaLeftBehind = false; // written anew
         if (event.xproperty.atom == FAtoms.NetWorkArea ||
             event.xproperty.atom == FAtoms.NetCurrentDesktop)
             Forget(false);
@@ -515,7 +529,9 @@ raster::Rect X11Connection::AskWorkArea() const {
     // The manager's figure covers all monitors, and i3 (or no manager) publishes none: the
     // docks' own struts tell this monitor's part.
     std::vector<Strut> struts = AskStruts();
-    auto areas = RootCardinals(FAtoms.NetWorkArea, XA_CARDINAL);
+    std::vector<unsigned long> areas;
+    if (TakesPublishedArea())
+        areas = RootCardinals(FAtoms.NetWorkArea, XA_CARDINAL);
     auto current = RootCardinals(FAtoms.NetCurrentDesktop, XA_CARDINAL);
     return ComputeWorkArea(monitor, FWhole, struts, areas, current);
 }

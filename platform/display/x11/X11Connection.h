@@ -116,6 +116,10 @@ private:
     // shows, which the root does not tell when the frame is override-redirect (i3's).
     void NoteReparented(Window window);
     StrutAtoms StrutNames() const;
+    // Whether _NET_WORKAREA counts: the running manager announces it, or none runs and the
+    // figure was not left behind by one that has gone while we ran. A manager replaced by one
+    // that publishes none (i3 after jwm) leaves its figure on the root too.
+    bool TakesPublishedArea() const;
     // Drops the kept work area (and the monitor too) and notes a change for TakeDesktopChange.
     void Forget(bool monitorToo);
     // Selects events of another client's window; the error of one that has gone is expected and
@@ -148,6 +152,7 @@ private:
     X11Atoms FAtoms{};
     Window FWmCheckWindow = None;
     unsigned FWmGeneration = 0;
+    bool FAreaLeftBehind = false; // _NET_WORKAREA as a manager that has gone left it
     bool FDesktopChanged = false;
     mutable std::vector<Window> FRootChildren; // fetched with the second batch, for the first walk
     mutable bool FRootChildrenReady = false;

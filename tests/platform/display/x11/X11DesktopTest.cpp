@@ -336,6 +336,50 @@ Window PretendManager(const TestServer& server, const std::vector<const char*>& 
     return check;
 }
 
+// The manager's _NET_WORKAREA counts while a manager announces it (or no manager runs); one left
+// behind by a manager that has gone, or that the running one does not announce, would keep the
+// window off a panel that is no longer there.
+TEST(X11Desktop, AWorkAreaLeftBehindIsNotTaken) {
+    X11Fixture f({.Connect = false});
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
+    const long published[4] = {0, 0, 1024, 743}; // as jwm's, with its tray
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(published), 4);
+    XSync(server.Peer(), False);
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
+    Window check = None;
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        raster::Rect Work; // on the screen
+    };
+    const Step steps[] = {
+        {"a manager that does not announce it", [&] { PretendManager(server, {"_NET_WM_STATE"}); },
+         raster::Rect{0, 0, 1024, 768}},
+        {"a manager that announces it",
+         [&] {
+             check = PretendManager(server, {"_NET_WM_STATE", "_NET_WORKAREA"});
+         },
+         raster::Rect{0, 0, 1024, 743}},
+        {"that manager has gone",
+         [&] {
+             XDestroyWindow(server.Peer(), check);
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{0, 0, 1024, 768}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        Pump(*backend, [&] { return OnScreen(*backend) == step.Work; });
+        const raster::Rect work = OnScreen(*backend);
+        EXPECT_EQ(work, step.Work)
+            << work.Left << ", " << work.Top << " - " << work.Right << ", " << work.Bottom;
+    }
+}
+
 // A manager that strips the topmost state every time: it is asked a few times after each map,
 // then believed; one that does not know the state is not asked at all.
 TEST(X11Desktop, AManagerThatDropsTopmostIsAskedAFewTimesOnly) {
