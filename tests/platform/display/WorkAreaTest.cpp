@@ -122,6 +122,11 @@ TEST(WorkArea, TakesTheManagersFigureOnlyWhenItMakesSense) {
         {"larger than the root", {0, 0, 1025, 768}, {}, Rect{0, 30, 1024, 768}},
         {"empty", {10, 10, 0, 0}, {}, Rect{0, 30, 1024, 768}},
         {"only above the dock", {0, 0, 1024, 20}, {}, Rect{0, 30, 1024, 768}},
+        // What managers publish: the whole screen, or their own panels only (a tray at the
+        // bottom, as jwm's; a reserve on the right, as fvwm's); the docks' struts still count.
+        {"the whole screen", {0, 0, 1024, 768}, {}, Rect{0, 30, 1024, 768}},
+        {"the manager's own tray only", {0, 0, 1024, 743}, {}, Rect{0, 30, 1024, 743}},
+        {"the manager's own reserve only", {0, 0, 904, 768}, {}, Rect{0, 30, 904, 768}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
