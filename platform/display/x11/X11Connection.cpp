@@ -425,13 +425,14 @@ void X11Connection::NoteRootEvent(XEvent& event) {
         // a manager's frame or bar may be override-redirect too: only the window's own
         // properties are asked, unless a framed dock waits to be shown.
         if (!event.xmap.override_redirect || !FHiddenDocks.empty() ||
-            LookAtDock(FXcb, StrutNames(), FWhole, event.xmap.window).Reserves)
+            (!Ours(event.xmap.window) &&
+             LookAtDock(FXcb, StrutNames(), FWhole, event.xmap.window).Reserves))
             Forget(false);
         return;
     case ReparentNotify:
         // A manager takes a new window (a dock perhaps) into its frame, which it may have made
         // override-redirect.
-        if (event.xreparent.parent != FRoot)
+        if (event.xreparent.parent != FRoot && !Ours(event.xreparent.window))
             NoteReparented(event.xreparent.window);
         Forget(false);
         return;
@@ -486,6 +487,11 @@ void X11Connection::NoteReparented(Window window) {
     // Its map, unmap and strut are told from now on; one that has gone is not watched.
     if (Watched(Watch(window, StructureNotifyMask | PropertyChangeMask)))
         FHiddenDocks.push_back(window);
+}
+
+bool X11Connection::Ours(Window window) const {
+    const xcb_setup_t* setup = xcb_get_setup(FXcb);
+    return (window & ~Window(setup->resource_id_mask)) == setup->resource_id_base;
 }
 
 StrutAtoms X11Connection::StrutNames() const {

@@ -116,6 +116,8 @@ private:
     // shows, which the root does not tell when the frame is override-redirect (i3's).
     void NoteReparented(Window window);
     StrutAtoms StrutNames() const;
+    // A window this connection made (its menus and hints): no dock, and not worth a look.
+    bool Ours(Window window) const;
     // Whether _NET_WORKAREA counts: the running manager announces it, or none runs and the
     // figure was not left behind by one that has gone while we ran. A manager replaced by one
     // that publishes none (i3 after jwm) leaves its figure on the root too.
