@@ -51,6 +51,15 @@ bool StrutFromCardinals(const std::vector<unsigned long>& partial,
     }
     if (!s.Left && !s.Right && !s.Top && !s.Bottom)
         return false;
+    // awesome leaves the spans of its bar at 0 to 0: the whole edge is meant, not its first pixel.
+    auto whole = [](int thickness, int& start, int& end, int length) {
+        if (thickness && start == 0 && end == 0)
+            end = length - 1;
+    };
+    whole(s.Left, s.LeftStartY, s.LeftEndY, h);
+    whole(s.Right, s.RightStartY, s.RightEndY, h);
+    whole(s.Top, s.TopStartX, s.TopEndX, w);
+    whole(s.Bottom, s.BottomStartX, s.BottomEndX, w);
     out = s;
     return true;
 }
@@ -103,8 +112,9 @@ raster::Rect ComputeWorkArea(raster::Rect monitor, raster::Rect root,
     return both.IsEmpty() ? area : both;
 }
 
-raster::Rect KeepInside(raster::Rect window, raster::Rect before, raster::Rect after) {
-    if (after.IsEmpty() || after.Contains(window))
+raster::Rect KeepInside(raster::Rect window, raster::Rect before, raster::Rect after,
+                        bool sameMonitor) {
+    if (after.IsEmpty() || (!sameMonitor && after.Contains(window)))
         return window;
     const int w = window.Width(), h = window.Height();
     // The nearer corner of the old area, by the window's middle; and the distance to it.

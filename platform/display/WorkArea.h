@@ -20,7 +20,8 @@ struct Strut {
 
 // A strut from the items of a window's _NET_WM_STRUT_PARTIAL (12 items) or, when that is not
 // there, its _NET_WM_STRUT (4 items). False when neither is well formed or nothing is reserved.
-// Values are clamped to the root window's size.
+// Values are clamped to the root window's size; a reserved edge whose span is 0 to 0 spans the
+// whole edge.
 bool StrutFromCardinals(const std::vector<unsigned long>& partial,
                         const std::vector<unsigned long>& plain, raster::Rect root, Strut& out);
 
@@ -33,9 +34,12 @@ raster::Rect ComputeWorkArea(raster::Rect monitor, raster::Rect root,
                              const std::vector<unsigned long>& published,
                              const std::vector<unsigned long>& currentDesktop);
 
-// Where a window at `window` goes when the work area changes from `before` to `after`: where it
-// is while it fits wholly inside `after`; else at the same distance from the corner of `after`
-// that it was nearest to in `before`, and in any case inside `after` as far as its size allows.
-raster::Rect KeepInside(raster::Rect window, raster::Rect before, raster::Rect after);
+// Where a window at `window` goes when the work area changes from `before` to `after`: at the
+// same distance from the corner of `after` that it was nearest to in `before`, and in any case
+// inside `after` as far as its size allows. On another monitor (`sameMonitor` false) a window
+// that fits wholly inside `after` stays where it is; on the same one the window follows its
+// corner as panels come and go, so that a panel that restarts leaves it where it was.
+raster::Rect KeepInside(raster::Rect window, raster::Rect before, raster::Rect after,
+                        bool sameMonitor = false);
 
 } // namespace display

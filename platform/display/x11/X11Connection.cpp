@@ -89,6 +89,7 @@ const char* const AtomNames[] = {
     "_NET_WM_PING",
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
+    "_NET_WM_WINDOW_TYPE_DOCK",
 };
 static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom),
               "one name per atom field");
@@ -345,6 +346,8 @@ bool X11Connection::ChooseVisual(std::string& error) {
 
 void X11Connection::RefreshWmSupport() {
     const Window before = FWmCheckWindow;
+    const bool announced = WmSupports(FAtoms.NetWorkArea);
+    const bool taken = TakesPublishedArea();
     FWmCheckWindow = None;
     FWmSupported.clear();
     if (!FLost) {
@@ -367,6 +370,16 @@ void X11Connection::RefreshWmSupport() {
     }
     if (FWmCheckWindow != before)
         ++FWmGeneration;
+    if (announced && FWmCheckWindow == None)
+        FAreaLeftBehind = true;
+    if (TakesPublishedArea() != taken) {
+        FWorkArea.reset(); // the tree is as it was
+        FDesktopChanged = true;
+    }
+}
+
+bool X11Connection::TakesPublishedArea() const {
+    return FWmCheckWindow != None ? WmSupports(FAtoms.NetWorkArea) : !FAreaLeftBehind;
 }
 
 bool X11Connection::WmSupports(Atom atom) const {
@@ -393,6 +406,8 @@ void X11Connection::NoteRootEvent(XEvent& event) {
         for (PrefetchedProperty& p : FPrefetched)
             if (p.Property == event.xproperty.atom)
                 p.Ready = false;
+        if (event.xproperty.atom == FAtoms.NetWorkArea)
+            FAreaLeftBehind = false; // written anew
         if (event.xproperty.atom == FAtoms.NetWorkArea ||
             event.xproperty.atom == FAtoms.NetCurrentDesktop)
             Forget(false);
@@ -406,13 +421,19 @@ void X11Connection::NoteRootEvent(XEvent& event) {
         }
         return;
     case MapNotify:
-        // Menus and tooltips of other programs come and go all the time and reserve nothing.
-        if (!event.xmap.override_redirect)
+        // Menus and tooltips of other programs come and go all the time and reserve nothing, but
+        // a manager's frame or bar may be override-redirect too: only the window's own
+        // properties are asked, unless a framed dock waits to be shown.
+        if (!event.xmap.override_redirect || !FHiddenDocks.empty() ||
+            (!Ours(event.xmap.window) &&
+             LookAtDock(FXcb, StrutNames(), FWhole, event.xmap.window).Reserves))
             Forget(false);
         return;
     case ReparentNotify:
         // A manager takes a new window (a dock perhaps) into its frame, which it may have made
         // override-redirect.
+        if (event.xreparent.parent != FRoot && !Ours(event.xreparent.window))
+            NoteReparented(event.xreparent.window);
         Forget(false);
         return;
     case UnmapNotify:
@@ -439,12 +460,43 @@ bool X11Connection::NoteForeignEvent(XEvent& event) {
         RefreshWmSupport();
         return true;
     }
-    if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
+    auto in = [w](const std::vector<Window>& list) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
+    const bool hidden = in(FHiddenDocks);
+    if (!hidden && !in(FStrutWindows) && !in(FBareDocks))
         return false;
     if (event.type == PropertyNotify && (event.xproperty.atom == FAtoms.NetWmStrut ||
                                          event.xproperty.atom == FAtoms.NetWmStrutPartial))
         Forget(false);
+    if (hidden && (event.type == MapNotify || event.type == UnmapNotify))
+        Forget(false);
+    if (hidden && event.type == DestroyNotify) {
+        FHiddenDocks.erase(std::find(FHiddenDocks.begin(), FHiddenDocks.end(), w));
+        Forget(false);
+    }
     return true;
+}
+
+void X11Connection::NoteReparented(Window window) {
+    if (FLost || std::find(FHiddenDocks.begin(), FHiddenDocks.end(), window) != FHiddenDocks.end())
+        return;
+    const DockLook look = LookAtDock(FXcb, StrutNames(), FWhole, window);
+    if (!look.Dock && !look.Reserves)
+        return;
+    // Its map, unmap and strut are told from now on; one that has gone is not watched.
+    if (Watched(Watch(window, StructureNotifyMask | PropertyChangeMask)))
+        FHiddenDocks.push_back(window);
+}
+
+bool X11Connection::Ours(Window window) const {
+    const xcb_setup_t* setup = xcb_get_setup(FXcb);
+    return (window & ~Window(setup->resource_id_mask)) == setup->resource_id_base;
+}
+
+StrutAtoms X11Connection::StrutNames() const {
+    return {FAtoms.NetWmStrutPartial, FAtoms.NetWmStrut, FAtoms.NetWmWindowType,
+            FAtoms.NetWmWindowTypeDock};
 }
 
 bool X11Connection::TakeDesktopChange() {
@@ -483,7 +535,9 @@ raster::Rect X11Connection::AskWorkArea() const {
     // The manager's figure covers all monitors, and i3 (or no manager) publishes none: the
     // docks' own struts tell this monitor's part.
     std::vector<Strut> struts = AskStruts();
-    auto areas = RootCardinals(FAtoms.NetWorkArea, XA_CARDINAL);
+    std::vector<unsigned long> areas;
+    if (TakesPublishedArea())
+        areas = RootCardinals(FAtoms.NetWorkArea, XA_CARDINAL);
     auto current = RootCardinals(FAtoms.NetCurrentDesktop, XA_CARDINAL);
     return ComputeWorkArea(monitor, FWhole, struts, areas, current);
 }
@@ -514,18 +568,27 @@ std::vector<Strut> X11Connection::AskStruts() const {
             std::free(t);
         }
     }
-    StrutsFound found =
-        FindStruts(FXcb, FAtoms.NetWmStrutPartial, FAtoms.NetWmStrut, FWhole, std::move(top));
-    // A dock's strut that changes is seen through its property; one that goes, through the
-    // unmap or destruction of its top window, which the root tells.
+    StrutsFound found = FindStruts(FXcb, StrutNames(), FWhole, std::move(top));
+    // A dock's strut that changes (or comes) is seen through its property; one that goes,
+    // through the unmap or destruction of its top window, which the root tells.
+    auto in = [](const std::vector<Window>& list, Window w) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
     std::vector<xcb_void_cookie_t> watches;
     for (Window w : found.Holders)
-        if (std::find(FStrutWindows.begin(), FStrutWindows.end(), w) == FStrutWindows.end())
+        if (!in(FStrutWindows, w))
+            watches.push_back(Watch(w, PropertyChangeMask));
+    for (Window w : found.Docks)
+        if (!in(FBareDocks, w))
             watches.push_back(Watch(w, PropertyChangeMask));
     for (xcb_void_cookie_t cookie : watches)
         Watched(cookie);
+    // A framed dock that shows is watched as the others are.
+    std::erase_if(FHiddenDocks,
+                  [&](Window w) { return in(found.Holders, w) || in(found.Docks, w); });
     FStrutWindows = std::move(found.Holders);
     FStrutTopLevels = std::move(found.HolderTops);
+    FBareDocks = std::move(found.Docks);
     return found.Struts;
 }
 

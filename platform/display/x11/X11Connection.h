@@ -17,6 +17,8 @@
 
 namespace display {
 
+struct StrutAtoms;
+
 // Atoms interned once at start (one round trip for all).
 struct X11Atoms {
     Atom WmProtocols, WmDeleteWindow, WmState, WmClientMachine;
@@ -26,7 +28,7 @@ struct X11Atoms {
     Atom NetWmWindowType, NetWmWindowTypeNormal, NetWmWindowTypeDialog, NetWmWindowTypePopupMenu,
         NetWmWindowTypeTooltip;
     Atom NetWmMoveResize, NetActiveWindow, NetWorkArea, NetCurrentDesktop, NetWmPing;
-    Atom NetWmStrut, NetWmStrutPartial;
+    Atom NetWmStrut, NetWmStrutPartial, NetWmWindowTypeDock;
 };
 
 class X11Connection {
@@ -76,8 +78,9 @@ public:
     // An event of the root window (or of the RandR extension): forgets the kept monitor and work
     // area when they may have changed.
     void NoteRootEvent(XEvent& event);
-    // An event of a window that is neither the root nor ours (a dock's strut changed, the
-    // manager's check window went away); true when it was one of those.
+    // An event of a window that is neither the root nor ours (a dock's strut changed, a dock
+    // came or went inside a manager's frame, the manager's check window went away); true when
+    // it was one of those.
     bool NoteForeignEvent(XEvent& event);
     // True once after the screen, the monitors, the docks or the manager's work area may have
     // changed: the caller then compares WorkArea() with what it had.
@@ -111,6 +114,16 @@ private:
     // The struts of the viewable windows at the top of the tree (a manager's frame may hold
     // the dock); watches the windows that have one, for changes.
     std::vector<Strut> AskStruts() const;
+    // A window the manager took from the root into its frame: a dock is watched until it
+    // shows, which the root does not tell when the frame is override-redirect (i3's).
+    void NoteReparented(Window window);
+    StrutAtoms StrutNames() const;
+    // A window this connection made (its menus and hints): no dock, and not worth a look.
+    bool Ours(Window window) const;
+    // Whether _NET_WORKAREA counts: the running manager announces it, or none runs and the
+    // figure was not left behind by one that has gone while we ran. A manager replaced by one
+    // that publishes none (i3 after jwm) leaves its figure on the root too.
+    bool TakesPublishedArea() const;
     // Drops the kept work area (and the monitor too) and notes a change for TakeDesktopChange.
     void Forget(bool monitorToo);
     // Selects events of another client's window; the error of one that has gone is expected and
@@ -143,11 +156,14 @@ private:
     X11Atoms FAtoms{};
     Window FWmCheckWindow = None;
     unsigned FWmGeneration = 0;
+    bool FAreaLeftBehind = false; // _NET_WORKAREA as a manager that has gone left it
     bool FDesktopChanged = false;
     mutable std::vector<Window> FRootChildren; // fetched with the second batch, for the first walk
     mutable bool FRootChildrenReady = false;
     mutable std::vector<Window> FStrutWindows;   // windows with a strut
     mutable std::vector<Window> FStrutTopLevels; // the root's children that hold them
+    mutable std::vector<Window> FBareDocks;      // shown docks without a strut, which may set one
+    mutable std::vector<Window> FHiddenDocks;    // docks framed by the manager, not shown yet
     std::vector<Atom> FWmSupported;
     int FWakeRead = -1;
     int FWakeWrite = -1;

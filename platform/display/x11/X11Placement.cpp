@@ -161,7 +161,8 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         if (!s.Managed())
             continue;
         const raster::Point was = before.Mapping.FromScreen(s.Corner());
-        Place(s, KeepInside(s.Bounds, before.Work, FDesktop.Work));
+        Place(s,
+              KeepInside(s.Bounds, before.Work, FDesktop.Work, FDesktop.Monitor == before.Monitor));
         const raster::Point now = Map().FromScreen(s.Corner());
         if (now == was)
             continue;

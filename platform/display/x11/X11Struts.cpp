@@ -23,52 +23,68 @@ namespace {
 constexpr int Levels = 3;
 constexpr std::size_t MostWindows = 4096; // a bound on the work of one look
 
-// What one window of a level tells: whether it is a viewable client, its struts, its children.
+// The properties of one window that tell a dock, asked together.
+struct Asked {
+    xcb_get_property_cookie_t Partial, Plain, Type;
+};
+
+Asked AskDock(xcb_connection_t* x, const StrutAtoms& atoms, Window window) {
+    const std::uint32_t w = std::uint32_t(window);
+    return {xcb_get_property(x, 0, w, std::uint32_t(atoms.Partial), XA_CARDINAL, 0, 12),
+            xcb_get_property(x, 0, w, std::uint32_t(atoms.Plain), XA_CARDINAL, 0, 4),
+            xcb_get_property(x, 0, w, std::uint32_t(atoms.WindowType), XA_ATOM, 0, 32)};
+}
+
+template <typename Reply, typename Cookie>
+Reply* Quietly(xcb_connection_t* x,
+               Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
+    xcb_generic_error_t* error = nullptr;
+    Reply* r = reply(x, cookie, &error);
+    std::free(error);
+    return r;
+}
+
+// The answers to AskDock: whether the window reserves an edge (then `strut`), and its type.
+bool TakeDock(xcb_connection_t* x, const StrutAtoms& atoms, raster::Rect root, const Asked& a,
+              Strut& strut, bool& dock) {
+    auto partial = CardinalsIn(Quietly(x, xcb_get_property_reply, a.Partial), XA_CARDINAL);
+    auto plain = CardinalsIn(Quietly(x, xcb_get_property_reply, a.Plain), XA_CARDINAL);
+    auto types = CardinalsIn(Quietly(x, xcb_get_property_reply, a.Type), XA_ATOM);
+    dock = std::find(types.begin(), types.end(), atoms.Dock) != types.end();
+    return StrutFromCardinals(partial, plain, root, strut);
+}
+
+// What one window of a level tells: whether it is viewable, its strut, its type, its children.
 struct Looked {
-    bool Viewable = false, Client = false;
-    std::vector<unsigned long> Partial, Plain;
+    bool Viewable = false, Reserves = false, Dock = false;
+    Strut Reserved;
     std::vector<Window> Children;
 };
 
 // Asks every window of a level at once, then takes the answers.
-std::vector<Looked> LookAt(xcb_connection_t* x, Atom strutPartial, Atom strut,
+std::vector<Looked> LookAt(xcb_connection_t* x, const StrutAtoms& atoms, raster::Rect root,
                            const std::vector<Window>& level, std::size_t n, bool children) {
-    struct Asked {
+    struct AskedOne {
         xcb_get_window_attributes_cookie_t Attributes;
-        xcb_get_property_cookie_t Partial, Plain;
+        Asked Properties;
         xcb_query_tree_cookie_t Tree;
     };
-    std::vector<Asked> asked(n);
+    std::vector<AskedOne> asked(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t w = std::uint32_t(level[i]);
-        asked[i].Attributes = xcb_get_window_attributes(x, w);
-        asked[i].Partial =
-            xcb_get_property(x, 0, w, std::uint32_t(strutPartial), XA_CARDINAL, 0, 12);
-        asked[i].Plain = xcb_get_property(x, 0, w, std::uint32_t(strut), XA_CARDINAL, 0, 4);
+        asked[i].Attributes = xcb_get_window_attributes(x, std::uint32_t(level[i]));
+        asked[i].Properties = AskDock(x, atoms, level[i]);
         if (children)
-            asked[i].Tree = xcb_query_tree(x, w);
+            asked[i].Tree = xcb_query_tree(x, std::uint32_t(level[i]));
     }
     std::vector<Looked> out(n);
     for (std::size_t i = 0; i < n; ++i) {
-        xcb_generic_error_t* error = nullptr;
-        auto* a = xcb_get_window_attributes_reply(x, asked[i].Attributes, &error);
-        std::free(error);
-        error = nullptr;
-        out[i].Partial =
-            CardinalsIn(xcb_get_property_reply(x, asked[i].Partial, &error), XA_CARDINAL);
-        std::free(error);
-        error = nullptr;
-        out[i].Plain = CardinalsIn(xcb_get_property_reply(x, asked[i].Plain, &error), XA_CARDINAL);
-        std::free(error);
-        error = nullptr;
-        xcb_query_tree_reply_t* t = nullptr;
-        if (children) {
-            t = xcb_query_tree_reply(x, asked[i].Tree, &error);
-            std::free(error);
-        }
-        // A manager's frame may be override-redirect (i3's are); a dock itself is not.
+        auto* a = Quietly(x, xcb_get_window_attributes_reply, asked[i].Attributes);
+        out[i].Reserves =
+            TakeDock(x, atoms, root, asked[i].Properties, out[i].Reserved, out[i].Dock);
+        xcb_query_tree_reply_t* t =
+            children ? Quietly(x, xcb_query_tree_reply, asked[i].Tree) : nullptr;
+        // A manager's frame may be override-redirect (i3's are), and so may its own bar.
         out[i].Viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-        out[i].Client = out[i].Viewable && !a->override_redirect;
         std::free(a);
         if (t) {
             const xcb_window_t* c = xcb_query_tree_children(t);
@@ -81,7 +97,7 @@ std::vector<Looked> LookAt(xcb_connection_t* x, Atom strutPartial, Atom strut,
 
 } // namespace
 
-StrutsFound FindStruts(xcb_connection_t* x, Atom strutPartial, Atom strut, raster::Rect root,
+StrutsFound FindStruts(xcb_connection_t* x, const StrutAtoms& atoms, raster::Rect root,
                        std::vector<Window> level) {
     StrutsFound found;
     std::vector<Window> tops = level; // the root's child each window of `level` is under
@@ -89,26 +105,35 @@ StrutsFound FindStruts(xcb_connection_t* x, Atom strutPartial, Atom strut, raste
     for (int depth = 0; depth < Levels && !level.empty() && seen < MostWindows; ++depth) {
         const std::size_t n = (std::min)(level.size(), MostWindows - seen);
         seen += n;
-        std::vector<Looked> looked = LookAt(x, strutPartial, strut, level, n, depth + 1 < Levels);
+        std::vector<Looked> looked = LookAt(x, atoms, root, level, n, depth + 1 < Levels);
         std::vector<Window> next, nextTops;
         for (std::size_t i = 0; i < n; ++i) {
-            Strut s;
-            if (looked[i].Client &&
-                StrutFromCardinals(looked[i].Partial, looked[i].Plain, root, s)) {
-                found.Struts.push_back(s);
+            if (!looked[i].Viewable)
+                continue;
+            if (looked[i].Reserves) {
+                found.Struts.push_back(looked[i].Reserved);
                 found.Holders.push_back(level[i]);
                 found.HolderTops.push_back(tops[i]);
-            } else if (looked[i].Viewable) {
-                for (Window child : looked[i].Children) {
-                    next.push_back(child);
-                    nextTops.push_back(tops[i]);
-                }
+                continue;
+            }
+            if (looked[i].Dock)
+                found.Docks.push_back(level[i]);
+            for (Window child : looked[i].Children) {
+                next.push_back(child);
+                nextTops.push_back(tops[i]);
             }
         }
         level.swap(next);
         tops.swap(nextTops);
     }
     return found;
+}
+
+DockLook LookAtDock(xcb_connection_t* x, const StrutAtoms& atoms, raster::Rect root, Window w) {
+    DockLook look;
+    Strut ignored;
+    look.Reserves = TakeDock(x, atoms, root, AskDock(x, atoms, w), ignored, look.Dock);
+    return look;
 }
 
 } // namespace display

@@ -77,6 +77,12 @@ TEST(WorkArea, IsTheMonitorLessTheStrutsThatReachIntoIt) {
          Rect{600, 0, 1024, 768}},
         {"a span beyond the monitor", Screen, Screen, {Partial(40, 0, 0, 0, 800, 900)}, {}, Screen},
         {"a reversed span", Screen, Screen, {Partial(40, 0, 0, 0, 700, 100)}, {}, Screen},
+        {"spans left at 0 to 0 (awesome's bar) on the right monitor",
+         rightMonitor,
+         twoMonitors,
+         {Partial(0, 0, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0)},
+         {},
+         Rect{1024, 21, 2048, 768}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -116,6 +122,11 @@ TEST(WorkArea, TakesTheManagersFigureOnlyWhenItMakesSense) {
         {"larger than the root", {0, 0, 1025, 768}, {}, Rect{0, 30, 1024, 768}},
         {"empty", {10, 10, 0, 0}, {}, Rect{0, 30, 1024, 768}},
         {"only above the dock", {0, 0, 1024, 20}, {}, Rect{0, 30, 1024, 768}},
+        // What managers publish: the whole screen, or their own panels only (a tray at the
+        // bottom, as jwm's; a reserve on the right, as fvwm's); the docks' struts still count.
+        {"the whole screen", {0, 0, 1024, 768}, {}, Rect{0, 30, 1024, 768}},
+        {"the manager's own tray only", {0, 0, 1024, 743}, {}, Rect{0, 30, 1024, 743}},
+        {"the manager's own reserve only", {0, 0, 904, 768}, {}, Rect{0, 30, 904, 768}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -123,16 +134,31 @@ TEST(WorkArea, TakesTheManagersFigureOnlyWhenItMakesSense) {
     }
 }
 
-// A display change moves a window back inside at its distance from the nearest corner; one that
-// still fits stays where it is.
+// A display change moves a window back inside at its distance from the nearest corner; on
+// another monitor one that still fits stays where it is, on the same one it follows its corner
+// as panels come and go.
 TEST(WorkArea, KeepsAWindowInsideAtItsCorner) {
     const Rect wide = Rect::FromSize(0, 0, 1280, 800);
     const Rect small = Rect::FromSize(0, 0, 1024, 640);
+    const Rect bottomPanel = Rect{0, 0, 1024, 746};
+    const Rect bottomRight = Rect::FromSize(835, 616, 169, 132);
     struct Case {
         const char* Name;
         Rect Window, Before, After, Expected;
+        bool SameMonitor = false;
     };
     const Case cases[] = {
+        {"a panel comes below", bottomRight, Screen, bottomPanel,
+         Rect::FromSize(835, 594, 169, 132), true},
+        {"a panel too low to reach it comes below", bottomRight, Screen, Rect{0, 0, 1024, 758},
+         Rect::FromSize(835, 606, 169, 132), true},
+        {"the panel below goes", Rect::FromSize(835, 594, 169, 132), bottomPanel, Screen,
+         bottomRight, true},
+        {"a panel on the other edge", bottomRight, Screen, Rect{0, 30, 1024, 768}, bottomRight,
+         true},
+        {"a panel above a window at the top left", Rect::FromSize(100, 100, 169, 132), Screen,
+         Rect{0, 30, 1024, 768}, Rect::FromSize(100, 130, 169, 132), true},
+        {"a larger monitor", bottomRight, Screen, wide, bottomRight},
         {"bottom right", Rect::FromSize(1091, 648, 169, 132), wide, small,
          Rect::FromSize(835, 488, 169, 132)},
         {"top right", Rect::FromSize(1091, 10, 169, 132), wide, small,
@@ -150,7 +176,7 @@ TEST(WorkArea, KeepsAWindowInsideAtItsCorner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(display::KeepInside(c.Window, c.Before, c.After), c.Expected);
+        EXPECT_EQ(display::KeepInside(c.Window, c.Before, c.After, c.SameMonitor), c.Expected);
     }
 }
 

@@ -1,5 +1,8 @@
-// The connection's faults and the wait point.
-#include "tests/support/X11Fixture.h"
+// The connection's faults, the wait point, and which doings of other programs make it look at
+// the desktop again.
+#include "tests/support/X11Fixture.h" // first: it names what Xlib's macros would break
+
+#include "platform/display/x11/X11Connection.h"
 
 #include <unistd.h>
 
@@ -135,6 +138,84 @@ TEST(X11Connection, WakeEndsAWaitAndIsUsedUp) {
     display::Millis deadline = f.Backend->Now() + 30;
     EXPECT_TRUE(f.Backend->Wait(deadline).empty());
     EXPECT_GE(f.Backend->Now(), deadline);
+}
+
+// Other programs' windows come and go and change all the time; only what may move the edge of
+// the work area is a desktop change (each one makes the connection walk the window tree again).
+TEST(X11Connection, OnlyWhatMayReserveAnEdgeIsADesktopChange) {
+    X11Fixture f({.Connect = false});
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
+    Display* peer = server.Peer();
+    auto window = [&](raster::Rect r, bool overrideRedirect) {
+        XSetWindowAttributes attrs{};
+        attrs.override_redirect = overrideRedirect;
+        return XCreateWindow(peer, server.Root(), r.Left, r.Top, unsigned(r.Width()),
+                             unsigned(r.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect, &attrs);
+    };
+    auto setStrut = [&](Window w, long top) {
+        const long strut[12] = {0, 0, top, 0, 0, 0, 0, 0, 0, 1023, 0, 0};
+        XChangeProperty(peer, w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    };
+    Window dock = window(raster::Rect{0, 0, 1024, 20}, false);
+    setStrut(dock, 20);
+    XMapWindow(peer, dock);
+    Window menu = window(raster::Rect{100, 100, 200, 300}, true);
+    Window bar = window(raster::Rect{0, 748, 1024, 768}, true);
+    const long bottom[12] = {0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 1023};
+    XChangeProperty(peer, bar, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(bottom), 12);
+    XSync(peer, False);
+
+    std::string error;
+    auto connection = display::X11Connection::Open(error);
+    ASSERT_TRUE(connection) << error;
+    ASSERT_EQ(connection->WorkArea(), (raster::Rect{0, 20, 1024, 768}));
+    connection->TakeDesktopChange();
+    const Atom marker = server.Intern("_VANTREL_TEST_MARKER");
+    // Hands the events that have come to the connection as the backend does, up to a change of
+    // the root's marker property made after `change`; whether they were a desktop change.
+    auto changes = [&](const std::function<void()>& change) {
+        change();
+        XChangeProperty(peer, server.Root(), marker, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+        XSync(peer, False);
+        bool marked = false;
+        x11test::WaitFor([&] {
+            XEvent e;
+            while (!marked && connection->NextEvent(e, true)) {
+                if (e.xany.window == connection->Root())
+                    connection->NoteRootEvent(e);
+                else
+                    connection->NoteForeignEvent(e);
+                marked = e.type == PropertyNotify && e.xproperty.window == connection->Root() &&
+                         e.xproperty.atom == marker;
+            }
+            return marked;
+        });
+        EXPECT_TRUE(marked) << "the marker did not come";
+        const bool changed = connection->TakeDesktopChange();
+        connection->WorkArea(); // looked at again, as the backend does after a change
+        return changed;
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Change;
+        bool Changes;
+    };
+    const Case cases[] = {
+        {"another program's menu shows", [&] { XMapWindow(peer, menu); }, false},
+        {"and goes", [&] { XUnmapWindow(peer, menu); }, false},
+        {"the dock is renamed", [&] { XStoreName(peer, dock, "renamed"); }, false},
+        {"the dock's strut changes", [&] { setStrut(dock, 25); }, true},
+        {"an override-redirect bar with a strut shows", [&] { XMapWindow(peer, bar); }, true},
+        {"the bar goes", [&] { XUnmapWindow(peer, bar); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(changes(c.Change), c.Changes);
+    }
 }
 
 } // namespace

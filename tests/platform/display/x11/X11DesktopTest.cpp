@@ -117,6 +117,119 @@ TEST(X11Desktop, ADockMappedBeforeTheFirstLookIsSeen) {
     EXPECT_EQ(backend->WorkArea(), raster::Rect::FromSize(0, 0, 1024, 738));
 }
 
+// A window of another program for the docks below: override-redirect or not, of the dock type
+// or not, with `strut` (none when empty); mapped when `mapped`.
+Window PanelWindow(const TestServer& server, raster::Rect r, bool overrideRedirect, bool dockType,
+                   const std::vector<long>& strut, bool mapped = true) {
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = overrideRedirect;
+    attrs.background_pixel = 0x404040;
+    Window w = XCreateWindow(server.Peer(), server.Root(), r.Left, r.Top, unsigned(r.Width()),
+                             unsigned(r.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &attrs);
+    if (dockType) {
+        Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
+        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    }
+    if (!strut.empty())
+        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
+                        int(strut.size()));
+    if (mapped)
+        XMapWindow(server.Peer(), w);
+    XSync(server.Peer(), False);
+    return w;
+}
+
+void SetStrut(const TestServer& server, Window w, const std::vector<long>& strut) {
+    XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
+                    int(strut.size()));
+    XSync(server.Peer(), False);
+}
+
+// The work area on the screen, from the backend's (based at its own corner).
+raster::Rect OnScreen(display::Backend& backend) {
+    const raster::Rect screen = backend.ScreenRect();
+    return backend.WorkArea().Offset(-screen.Left, -screen.Top);
+}
+
+// Panels that come after the program, each as some desktop has it, and go again: the work area
+// follows every one, told by the events of the root and of the docks, with no look of our own
+// in between. The steps that need the backend to have looked before the panel shows change the
+// top bar as well, and wait until that is seen.
+TEST(X11Desktop, PanelsThatComeLaterAreSeen) {
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    TestServer& server = f.Server;
+    auto& backend = f.Backend;
+    auto top = [](long thickness) {
+        return std::vector<long>{0, 0, thickness, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    };
+    const std::vector<long> left = {40, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0};
+    const std::vector<long> bottom = {0, 0, 0, 22, 0, 0, 0, 0, 0, 0, 0, 1023};
+    Window bar = None, bare = None, frame = None;
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        raster::Rect Work; // on the screen
+    };
+    const Step steps[] = {
+        {"an override-redirect bar with a strut and no spans, as awesome's",
+         [&] {
+             bar = PanelWindow(server, raster::Rect{0, 0, 1024, 21}, true, false, top(21));
+         },
+         raster::Rect{0, 21, 1024, 768}},
+        {"a dock without a strut shows (and the bar grows, so that it is seen)",
+         [&] {
+             bare = PanelWindow(server, raster::Rect{0, 0, 40, 768}, false, true, {});
+             SetStrut(server, bar, top(25));
+         },
+         raster::Rect{0, 25, 1024, 768}},
+        {"the dock sets its strut", [&] { SetStrut(server, bare, left); },
+         raster::Rect{40, 25, 1024, 768}},
+        {"a manager frames a dock, shown inside its unmapped override-redirect frame",
+         [&] {
+             frame = PanelWindow(server, raster::Rect{0, 746, 1024, 768}, true, false, {}, false);
+             Window dock =
+                 PanelWindow(server, raster::Rect{0, 0, 1024, 22}, false, true, bottom, false);
+             XReparentWindow(server.Peer(), dock, frame, 0, 0);
+             XMapWindow(server.Peer(), dock);
+             XSync(server.Peer(), False);
+             SetStrut(server, bar, top(21));
+         },
+         raster::Rect{40, 21, 1024, 768}},
+        {"the manager shows the frame",
+         [&] {
+             XMapWindow(server.Peer(), frame);
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{40, 21, 1024, 746}},
+        {"the frame goes",
+         [&] {
+             XDestroyWindow(server.Peer(), frame);
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{40, 21, 1024, 768}},
+        {"the bar goes",
+         [&] {
+             XUnmapWindow(server.Peer(), bar);
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{40, 0, 1024, 768}},
+    };
+    ASSERT_EQ(OnScreen(*backend), raster::Rect::FromSize(0, 0, 1024, 768));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        Pump(*backend, [&] { return OnScreen(*backend) == step.Work; });
+        const raster::Rect work = OnScreen(*backend);
+        EXPECT_EQ(work, step.Work)
+            << work.Left << ", " << work.Top << " - " << work.Right << ", " << work.Bottom;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -221,6 +334,50 @@ Window PretendManager(const TestServer& server, const std::vector<const char*>& 
                     int(atoms.size()));
     XSync(server.Peer(), False);
     return check;
+}
+
+// The manager's _NET_WORKAREA counts while a manager announces it (or no manager runs); one left
+// behind by a manager that has gone, or that the running one does not announce, would keep the
+// window off a panel that is no longer there.
+TEST(X11Desktop, AWorkAreaLeftBehindIsNotTaken) {
+    X11Fixture f({.Connect = false});
+    X11_REQUIRE_SERVER(f);
+    TestServer& server = f.Server;
+    const long published[4] = {0, 0, 1024, 743}; // as jwm's, with its tray
+    XChangeProperty(server.Peer(), server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(published), 4);
+    XSync(server.Peer(), False);
+    ASSERT_TRUE(f.Connect()) << f.Error;
+    auto& backend = f.Backend;
+    Window check = None;
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        raster::Rect Work; // on the screen
+    };
+    const Step steps[] = {
+        {"a manager that does not announce it", [&] { PretendManager(server, {"_NET_WM_STATE"}); },
+         raster::Rect{0, 0, 1024, 768}},
+        {"a manager that announces it",
+         [&] {
+             check = PretendManager(server, {"_NET_WM_STATE", "_NET_WORKAREA"});
+         },
+         raster::Rect{0, 0, 1024, 743}},
+        {"that manager has gone",
+         [&] {
+             XDestroyWindow(server.Peer(), check);
+             XSync(server.Peer(), False);
+         },
+         raster::Rect{0, 0, 1024, 768}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        Pump(*backend, [&] { return OnScreen(*backend) == step.Work; });
+        const raster::Rect work = OnScreen(*backend);
+        EXPECT_EQ(work, step.Work)
+            << work.Left << ", " << work.Top << " - " << work.Right << ", " << work.Bottom;
+    }
 }
 
 // A manager that strips the topmost state every time: it is asked a few times after each map,

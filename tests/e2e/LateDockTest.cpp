@@ -1,0 +1,114 @@
+// A panel that comes after the program, as at a login where the panel starts a moment later:
+// the window at the bottom right moves above it, to where it would have been with the panel
+// there first; and when the panel goes again, back to the screen's corner (a panel that
+// restarts leaves the window where it was).
+#include "tests/e2e/VantrelRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#ifndef E2E_DOCK
+#error "E2E_DOCK names the tests' panel program"
+#endif
+
+using e2e::VantrelRun;
+using x11test::TestServer;
+using x11test::WaitFor;
+
+namespace {
+
+struct Desktop {
+    const char* Name;
+    std::vector<std::string> Command; // empty: no manager
+};
+
+const Desktop Desktops[] = {
+    {"no_manager", {}},
+    {"openbox", {"openbox", "--sm-disable"}},
+    {"i3", {"i3", "-c", "i3/config"}},
+};
+
+// A home of the test's own, with i3's settings (no bar of its own).
+class Home {
+public:
+    Home() {
+        char pattern[] = "/tmp/vantrel-latedock-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        FPath = pattern;
+        std::filesystem::create_directories(FPath + "/i3");
+        // Marked as of the current format: an old one would be converted, with a bar added.
+        std::ofstream(FPath + "/i3/config") << "# i3 config file (v4)\nfont pango:monospace 8\n";
+        if (const char* old = std::getenv("HOME"))
+            FOld = old;
+        setenv("HOME", FPath.c_str(), 1);
+        FOldDir = std::filesystem::current_path();
+        std::filesystem::current_path(FPath); // i3's config is named relative to it
+    }
+    ~Home() {
+        if (FPath.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::current_path(FOldDir, ignored);
+        if (!FOld.empty())
+            setenv("HOME", FOld.c_str(), 1);
+        std::filesystem::remove_all(FPath, ignored);
+    }
+
+private:
+    std::string FPath, FOld;
+    std::filesystem::path FOldDir;
+};
+
+// "Unten rechts" in a work area ending at `bottom`: 20 px inside the right edge, a caption's
+// height above the bottom.
+raster::Rect BottomRight(int bottom) {
+    return raster::Rect::FromSize(1024 - 20 - e2e::OuterWidth,
+                                  bottom - e2e::CaptionHeight - e2e::OuterHeight, e2e::OuterWidth,
+                                  e2e::OuterHeight);
+}
+
+std::string Where(const TestServer& server, Window w) {
+    const raster::Rect r = server.Geometry(w);
+    return std::to_string(r.Left) + ", " + std::to_string(r.Top);
+}
+
+void PrintTo(const Desktop& d, std::ostream* out) {
+    *out << d.Name;
+}
+
+class LateDock : public testing::TestWithParam<Desktop> {};
+
+TEST_P(LateDock, MovesTheWindowAboveAPanelThatComesAndBackWhenItGoes) {
+    const Desktop& d = GetParam();
+    if (!d.Command.empty() && !x11test::HaveProgram(d.Command[0]))
+        GTEST_SKIP() << d.Name << " is not installed";
+    Home home;
+    TestServer server(24, !d.Command.empty(), {}, {}, d.Command);
+    REQUIRE_SERVER(server);
+
+    VantrelRun run;
+    Window main = e2e::WaitForMainWindow(server);
+    ASSERT_NE(main, None) << run.Outcome();
+    ASSERT_TRUE(WaitFor([&] { return server.Geometry(main) == BottomRight(768); }))
+        << "at " << Where(server, main) << " before the panel";
+
+    const int panel = 22; // as high as i3's bar
+    pid_t dock = x11test::Spawn({E2E_DOCK, "0", "0", "0", std::to_string(panel)});
+    EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == BottomRight(768 - panel); }))
+        << "at " << Where(server, main) << " with the panel; " << run.ErrorOutput();
+
+    kill(dock, SIGKILL);
+    x11test::Reap(dock, 5000);
+    EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == BottomRight(768); }))
+        << "at " << Where(server, main) << " once the panel has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tested, LateDock, testing::ValuesIn(Desktops),
+                         [](const testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
