@@ -27,6 +27,7 @@ struct Desktop {
     bool FillsScreen;       // makes every normal window fill the work area (matchbox)
     bool KeepsModalState;   // keeps a dialog's _NET_WM_STATE_MODAL
     bool LeavesMenuKey;     // binds no Menu key of its own
+    int OwnTop = 0;         // the height of a bar of its own along the top, which stays
 };
 
 // The managers' own panels are turned off, so that the work area is what our panels leave.
@@ -48,7 +49,8 @@ const Desktop Managers[] = {
      false,
      true,
      true},
-    {"awesome", {"awesome"}, false, true, false, true, true},
+    // awesome's own bar stays: it is the one a user of it has (21 px with the default face).
+    {"awesome", {"awesome"}, false, false, false, true, true, 21},
     {"matchbox", {"matchbox-window-manager"}, false, true, true, true, true},
 };
 
@@ -235,7 +237,8 @@ class Desktops : public testing::TestWithParam<Case> {};
 TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     const Desktop& d = std::get<0>(GetParam());
     const Panels& panels = std::get<1>(GetParam());
-    const raster::Rect Work = panels.Work();
+    raster::Rect Work = panels.Work();
+    Work.Top = std::max(Work.Top, d.OwnTop);
     if (!x11test::HaveProgram(d.Command[0]) || !x11test::HaveProgram(d.Command.back()))
         GTEST_SKIP() << d.Name << " is not installed";
     Home home;
