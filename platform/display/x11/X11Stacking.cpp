@@ -270,7 +270,7 @@ bool HasProperty(xcb_connection_t* x, xcb_window_t w, Atom property) {
 }
 
 // The client a manager's frame holds (the window with WM_STATE, as ICCCM has managers mark
-// them), looked for a few levels down; the top-level itself where there is none.
+// them), looked for a few levels down; none where there is none.
 xcb_window_t ClientOf(xcb_connection_t* x, xcb_window_t top, Atom wmState) {
     std::vector<xcb_window_t> level{top};
     for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
@@ -287,7 +287,7 @@ xcb_window_t ClientOf(xcb_connection_t* x, xcb_window_t top, Atom wmState) {
         }
         level = std::move(next);
     }
-    return top;
+    return XCB_NONE;
 }
 
 Atom InternAtom(xcb_connection_t* x, const char* name) {
@@ -296,6 +296,47 @@ Atom InternAtom(xcb_connection_t* x, const char* name) {
     const Atom atom = reply ? reply->atom : None;
     std::free(reply);
     return atom;
+}
+
+// The windows at the top of the tree, not ours, above `ours` that are viewable and drawn and lie
+// over part of it.
+struct Over {
+    xcb_window_t Window;
+    bool OverrideRedirect;
+};
+std::vector<Over> OthersOver(xcb_connection_t* x, Window root, xcb_window_t ours,
+                             X11SurfaceList& surfaces) {
+    std::vector<Over> over;
+    xcb_get_geometry_reply_t* own = xcb_get_geometry_reply(x, xcb_get_geometry(x, ours), nullptr);
+    if (!own)
+        return over;
+    const raster::Rect bounds = raster::Rect::FromSize(
+        own->x, own->y, own->width + 2 * own->border_width, own->height + 2 * own->border_width);
+    std::free(own);
+    struct Asked {
+        xcb_window_t Window;
+        xcb_get_window_attributes_cookie_t Attributes;
+        xcb_get_geometry_cookie_t Geometry;
+    };
+    std::vector<Asked> asked;
+    for (xcb_window_t w : ChildrenAbove(x, root, ours))
+        if (!surfaces.FindWindow(w))
+            asked.push_back({w, xcb_get_window_attributes(x, w), xcb_get_geometry(x, w)});
+    for (const Asked& a : asked) {
+        auto* attributes = xcb_get_window_attributes_reply(x, a.Attributes, nullptr);
+        auto* geometry = xcb_get_geometry_reply(x, a.Geometry, nullptr);
+        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+            const int border = 2 * geometry->border_width;
+            const raster::Rect r = raster::Rect::FromSize(
+                geometry->x, geometry->y, geometry->width + border, geometry->height + border);
+            if (!r.Intersect(bounds).IsEmpty())
+                over.push_back({a.Window, attributes->override_redirect != 0});
+        }
+        std::free(attributes);
+        std::free(geometry);
+    }
+    return over;
 }
 
 } // namespace
@@ -309,42 +350,16 @@ X11Stacking::Cover X11Stacking::CoverOf(const X11Surface& s) {
         FDockType = InternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK");
     Cover cover;
     const xcb_window_t ours = s.Reframed ? TopLevelOf(x, xcb_window_t(s.Win)) : s.Win;
-    xcb_get_geometry_reply_t* own = xcb_get_geometry_reply(x, xcb_get_geometry(x, ours), nullptr);
-    if (!own)
-        return cover;
-    const raster::Rect bounds = raster::Rect::FromSize(
-        own->x, own->y, own->width + 2 * own->border_width, own->height + 2 * own->border_width);
-    std::free(own);
-    struct Asked {
-        xcb_window_t Window;
-        xcb_get_window_attributes_cookie_t Attributes;
-        xcb_get_geometry_cookie_t Geometry;
-    };
-    std::vector<Asked> asked;
-    for (xcb_window_t w : ChildrenAbove(x, FConnection.Root(), ours))
-        if (!FSurfaces.FindWindow(w))
-            asked.push_back({w, xcb_get_window_attributes(x, w), xcb_get_geometry(x, w)});
-    std::vector<xcb_window_t> over; // viewable, drawn, over part of ours
-    for (const Asked& a : asked) {
-        auto* attributes = xcb_get_window_attributes_reply(x, a.Attributes, nullptr);
-        auto* geometry = xcb_get_geometry_reply(x, a.Geometry, nullptr);
-        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-            attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT) {
-            const int border = 2 * geometry->border_width;
-            const raster::Rect r = raster::Rect::FromSize(
-                geometry->x, geometry->y, geometry->width + border, geometry->height + border);
-            if (!r.Intersect(bounds).IsEmpty()) {
-                if (attributes->override_redirect)
-                    cover.ByTopmost = true;
-                else
-                    over.push_back(a.Window);
-            }
+    for (const Over& o : OthersOver(x, FConnection.Root(), ours, FSurfaces)) {
+        // Some managers' frames are override-redirect (evilwm's, matchbox's); one that holds no
+        // client is a menu or a tooltip.
+        xcb_window_t client = ClientOf(x, o.Window, atoms.WmState);
+        if (client == XCB_NONE && o.OverrideRedirect) {
+            cover.ByTopmost = true;
+            continue;
         }
-        std::free(attributes);
-        std::free(geometry);
-    }
-    for (xcb_window_t top : over) {
-        const xcb_window_t client = ClientOf(x, top, atoms.WmState);
+        if (client == XCB_NONE)
+            client = o.Window; // no manager has marked it: the window itself
         if (FSurfaces.FindWindow(client))
             continue; // one of ours in its frame
         auto state =
