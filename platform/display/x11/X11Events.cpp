@@ -229,10 +229,14 @@ void X11Events::OnMap(XEvent&, X11Surface& s, Out& out) {
 }
 
 void X11Events::OnProperty(XEvent& e, X11Surface& s, Out&) {
+    if (e.xproperty.atom != FConnection.Atoms().NetWmState || s.Kind != SurfaceKind::Topmost ||
+        !s.Shown)
+        return;
     // A manager may drop the state by deleting the property (fvwm does, at the map).
-    if (e.xproperty.atom == FConnection.Atoms().NetWmState && s.Kind == SurfaceKind::Topmost &&
-        s.Shown)
+    if (e.xproperty.state == PropertyNewValue)
         FStacking.KeepAbove(s);
+    else
+        FStacking.StateDeleted(s);
 }
 
 void X11Events::OnVisibility(XEvent& e, X11Surface& s, Out&) {

@@ -68,6 +68,10 @@ void X11Stacking::KeepAbove(X11Surface& s) {
     RequestState(FConnection, s.Win, atoms.NetWmStateAbove);
 }
 
+void X11Stacking::StateDeleted(X11Surface& s) {
+    s.AboveDropped = FConnection.WmSupports(FConnection.Atoms().NetWmStateAbove);
+}
+
 // A manager that keeps the state keeps the window above (or, as it sees fit, below another
 // topmost window); one that gives no answer yet is given the time. Others' menus, docks and
 // topmost windows stay over ours: we would hide what they are there to show.

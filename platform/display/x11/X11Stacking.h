@@ -22,6 +22,8 @@ public:
     void Raise(X11Surface& s);
     // The manager changed the state of a topmost window: it asks for the state again if dropped.
     void KeepAbove(X11Surface& s);
+    // The manager deleted the window's state: an answer, not asked again.
+    void StateDeleted(X11Surface& s);
     // Part of a topmost window became covered: where no manager keeps it above, raises our top
     // layers over another program's window that covers it (not over one on top by nature).
     void Covered(X11Surface& s);
