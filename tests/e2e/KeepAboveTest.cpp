@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 using e2e::VantrelRun;
 using x11test::TestServer;
@@ -253,10 +254,11 @@ private:
 
 // Another program whose window raises itself whenever it is covered: ours raises itself over
 // it a few times, then leaves it on top (no war of raises).
-TEST_P(KeepAbove, RaisesOverAWindowThatRaisesItselfAreFew) {
+// Where the manager keeps ours above, ours has no raises of its own to count.
+class RaiseWar : public KeepAbove {};
+
+TEST_P(RaiseWar, RaisesOverAWindowThatRaisesItselfAreFew) {
     const Desktop& d = GetParam();
-    if (d.KeepsAbove)
-        GTEST_SKIP() << d.Name << " keeps ours above itself: ours has no raises to count";
     ConfigFile settings(d.Settings);
     TestServer server(24, true, {}, {}, d.CommandWith(settings.Path()));
     REQUIRE_SERVER(server);
@@ -326,9 +328,18 @@ TEST_P(KeepAbove, RaisesOverAWindowThatRaisesItselfAreFew) {
     EXPECT_TRUE(StackedAbove(server, fighter, main));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tested, KeepAbove, testing::ValuesIn(Managers),
-                         [](const testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.Name);
-                         });
+std::string NameOf(const testing::TestParamInfo<Desktop>& info) {
+    return info.param.Name;
+}
+
+std::vector<Desktop> NotKeepingAbove() {
+    std::vector<Desktop> out;
+    std::copy_if(std::begin(Managers), std::end(Managers), std::back_inserter(out),
+                 [](const Desktop& d) { return !d.KeepsAbove; });
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tested, KeepAbove, testing::ValuesIn(Managers), NameOf);
+INSTANTIATE_TEST_SUITE_P(Tested, RaiseWar, testing::ValuesIn(NotKeepingAbove()), NameOf);
 
 } // namespace
