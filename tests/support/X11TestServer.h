@@ -269,22 +269,13 @@ public:
         return raster::Rect::FromSize(x, y, int(width), int(height));
     }
 
-    // Whether another client (a window manager) redirects the root's map requests.
+    // Whether another client (a window manager) redirects the root's map requests. Read from
+    // the root's event masks: taking the redirect to try would, for that moment, refuse it to a
+    // manager that is starting (twm then gives up).
     bool RedirectTaken() const {
-        Display* probe = XOpenDisplay(FName.c_str());
-        if (!probe)
-            return false;
-        static bool refused;
-        refused = false;
-        auto old = XSetErrorHandler([](Display*, XErrorEvent* e) {
-            refused = refused || e->error_code == BadAccess;
-            return 0;
-        });
-        XSelectInput(probe, DefaultRootWindow(probe), SubstructureRedirectMask);
-        XSync(probe, False);
-        XSetErrorHandler(old);
-        XCloseDisplay(probe);
-        return refused;
+        XWindowAttributes a{};
+        return XGetWindowAttributes(FPeer, Root(), &a) &&
+               (a.all_event_masks & SubstructureRedirectMask) != 0;
     }
 
     bool Viewable(Window w) const {

@@ -252,13 +252,23 @@ void X11Events::OnMap(XEvent&, X11Surface& s, Out& out) {
 }
 
 void X11Events::OnProperty(XEvent& e, X11Surface& s, Out&) {
-    if (e.xproperty.atom == FConnection.Atoms().NetWmState && s.Kind == SurfaceKind::Topmost &&
-        s.Shown && e.xproperty.state == PropertyNewValue)
+    if (e.xproperty.atom != FConnection.Atoms().NetWmState || s.Kind != SurfaceKind::Topmost ||
+        !s.Shown)
+        return;
+    // A manager may drop the state by deleting the property (fvwm does, at the map).
+    if (e.xproperty.state == PropertyNewValue)
         FStacking.KeepAbove(s);
+    else
+        FStacking.StateDeleted(s);
 }
 
 void X11Events::OnVisibility(XEvent& e, X11Surface& s, Out&) {
-    if (s.Kind == SurfaceKind::Topmost && s.Shown && e.xvisibility.state != VisibilityUnobscured)
+    // In a manager's frame the client still tells its own visibility: the frame's covering.
+    if (s.Kind != SurfaceKind::Topmost || !s.Shown)
+        return;
+    if (e.xvisibility.state == VisibilityUnobscured)
+        FStacking.Uncovered(s);
+    else
         FStacking.Covered(s);
 }
 

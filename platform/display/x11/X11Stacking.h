@@ -1,9 +1,10 @@
 #pragma once
-// The order of our windows and staying on top. Under a window manager the manager keeps the
-// layers, and a topmost window asks again (a few times) for the state a manager drops. Without
-// one the backend stacks its own windows: normal ones below topmost ones below pop-ups and hints,
-// later raised or shown higher, a dialog with and above its owner; a topmost window that another
-// program's (not topmost) window covers raises itself.
+// The order of our windows and staying on top. Under a window manager that keeps the state, the
+// manager keeps the layers, and a topmost window asks again (a few times) for the state it drops.
+// Without one the backend stacks its own windows: normal ones below topmost ones below pop-ups
+// and hints, later raised or shown higher, a dialog with and above its owner. Wherever nobody
+// keeps it above (no manager, one that does not know the state or drops it), a topmost window
+// that another program's window covers raises itself, a bounded number of times.
 #include "platform/display/Backend.h"
 #include "platform/display/x11/X11Connection.h"
 #include "platform/display/x11/X11SurfaceList.h"
@@ -21,9 +22,13 @@ public:
     void Raise(X11Surface& s);
     // The manager changed the state of a topmost window: it asks for the state again if dropped.
     void KeepAbove(X11Surface& s);
-    // Part of a topmost window became covered: without a manager, raises our top layers if
-    // another program's window covers it.
+    // The manager deleted the window's state: an answer, not asked again.
+    void StateDeleted(X11Surface& s);
+    // Part of a topmost window became covered: where no manager keeps it above, raises our top
+    // layers over another program's window that covers it (not over one on top by nature).
     void Covered(X11Surface& s);
+    // The window is wholly in view again, by others' doing once it has stopped raising itself.
+    void Uncovered(X11Surface& s);
     // A manager came or went. Without one, nobody keeps our layers any more.
     void ManagerChanged();
 
@@ -38,12 +43,23 @@ private:
     void RestackOwn();
     void RaiseTopLayers();
     void RaiseInRankOrder(int lowest);
-    bool CoveredByOthers(const X11Surface& s);
+    void RaiseThroughManager(int lowest);
+    std::vector<X11Surface*> ShownFrom(int lowest); // top first
+    bool UnderManager();
+    // How others' windows lie over part of `s`: plain ones, and ones on top of the rest by nature
+    // (a topmost window, a dock, a menu or tooltip).
+    struct Cover {
+        bool ByPlain = false;
+        bool ByTopmost = false;
+    };
+    Cover CoverOf(const X11Surface& s);
+    bool TakeCoverRaise(X11Surface& s);
     Display* Dpy() const { return FConnection.Dpy(); }
 
     X11Connection& FConnection;
     X11SurfaceList& FSurfaces;
     unsigned long FRaiseCounter = 0;
+    Atom FDockType = None; // interned when first needed
 };
 
 } // namespace display

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ struct X11Surface {
     // keeps dropping the state is answered a few times, then believed.
     unsigned AboveRequests = 0;
     unsigned AboveGeneration = 0;
+    bool AboveDropped = false; // the manager took the state away: we keep ourselves above
+    // Raises over others' windows that covered it, where no manager keeps it above; bounded, as
+    // another program that raises itself too would take turns with it for ever. Once spent, none
+    // until others uncover it, it is shown again or a manager comes or goes.
+    unsigned CoverRaises = 0;
+    std::chrono::steady_clock::time_point CoverRaisesSince;
+    bool CoverRaisesSpent = false;
     // Where the program put the window when it was shown; a manager that maps it elsewhere (i3
     // adds its decoration's offset to a floating window's place) is asked once to put it there.
     std::optional<raster::Point> AskedPlace;

@@ -2,6 +2,9 @@
 #include "tests/support/X11Fixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <unistd.h>
 
 using display::InputEvent;
 using display::SurfaceKind;
@@ -207,6 +210,228 @@ TEST(X11Stacking, OwnLayersWithoutAManager) {
         backend->RaiseSurface(step.Raised);
         backend->PointerPosition();
         EXPECT_EQ(server.StackingNames(), step.Expected) << "after raising surface " << step.Raised;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The root's child that holds `w`: the manager's frame, or the window itself.
+Window TopLevel(const TestServer& server, Window w) {
+    for (int depth = 0; depth < 8; ++depth) {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(server.Peer(), w, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return w;
+        w = parent;
+    }
+    return w;
+}
+
+// Whether `upper`'s top-level lies above `lower`'s among the root's children.
+bool StackedAbove(const TestServer& server, Window upper, Window lower) {
+    const Window a = TopLevel(server, upper), b = TopLevel(server, lower);
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
+        return false;
+    int at = -1, bt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        at = children[i] == a ? int(i) : at;
+        bt = children[i] == b ? int(i) : bt;
+    }
+    if (children)
+        XFree(children);
+    return at >= 0 && bt >= 0 && at > bt;
+}
+
+// Waits until the backend has handled what came and the manager has carried out what the backend
+// asked of it: then a window of another program (`probe`, away from the others), moved to the
+// other end of the stack after that, is there once the manager has come to it.
+void Settle(X11Fixture& f, Window probe, const std::vector<Window>& others) {
+    const TestServer& server = f.Server;
+    auto onTop = [&] {
+        return std::all_of(others.begin(), others.end(),
+                           [&](Window w) { return StackedAbove(server, probe, w); });
+    };
+    auto atBottom = [&] {
+        return std::all_of(others.begin(), others.end(),
+                           [&](Window w) { return StackedAbove(server, w, probe); });
+    };
+    f.Sync();
+    f.Sync();
+    const bool wasOnTop = onTop();
+    if (wasOnTop)
+        XLowerWindow(server.Peer(), probe);
+    else
+        XRaiseWindow(server.Peer(), probe);
+    XSync(server.Peer(), False);
+    EXPECT_TRUE(WaitFor(wasOnTop ? std::function<bool()>(atBottom) : onTop));
+}
+
+// twm (no EWMH at all), told to place new windows itself rather than wait for the user.
+struct Twm {
+    Twm() {
+        char pattern[] = "/tmp/vantrel-twmrc-XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd < 0)
+            return;
+        Path = pattern;
+        const std::string rc = "RandomPlacement\n";
+        (void)!write(fd, rc.data(), rc.size());
+        close(fd);
+    }
+    ~Twm() {
+        if (!Path.empty())
+            unlink(Path.c_str());
+    }
+    // In the C locale twm loads one font, not a font set of every charset: it starts sooner.
+    std::vector<std::string> Command() const { return {"env", "LC_ALL=C", "twm", "-f", Path}; }
+    std::string Path;
+};
+
+enum class Foreign { Plain, Topmost, Menu, Dock };
+
+// Another program's window, mapped raised; `Topmost` as a manager that keeps the state marks it.
+Window MapForeign(const TestServer& server, raster::Rect r, Foreign kind, const char* name) {
+    Display* peer = server.Peer();
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = kind == Foreign::Menu;
+    attrs.background_pixel = 0x123456;
+    Window w = XCreateWindow(peer, server.Root(), r.Left, r.Top, unsigned(r.Width()),
+                             unsigned(r.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &attrs);
+    XStoreName(peer, w, name);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = r.Left;
+    hints.y = r.Top;
+    hints.width = r.Width();
+    hints.height = r.Height();
+    XSetWMNormalHints(peer, w, &hints);
+    auto setAtom = [&](const char* property, const char* value) {
+        Atom atom = server.Intern(value);
+        XChangeProperty(peer, w, server.Intern(property), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&atom), 1);
+    };
+    if (kind == Foreign::Topmost)
+        setAtom("_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    if (kind == Foreign::Dock)
+        setAtom("_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
+    XMapRaised(peer, w);
+    XSync(peer, False);
+    return w;
+}
+
+// Where no manager keeps our topmost window above (none runs, or twm, which knows no such
+// state), it raises itself over another program's plain window mapped over it; not over a
+// window that is on top by nature and covers it too (a topmost one, a dock, a menu), and a
+// topmost one elsewhere on the screen does not hold it back.
+TEST(X11Stacking, TopmostRaisesItselfWhereNoManagerKeepsItAbove) {
+    struct Case {
+        const char* What;
+        bool UnderTwm;
+        std::optional<Foreign> Second; // over the plain one
+        bool Raised;
+    };
+    const Case cases[] = {
+        {"twm, a plain window", true, std::nullopt, true},
+        {"twm, with a topmost one", true, Foreign::Topmost, false},
+        {"twm, with a dock", true, Foreign::Dock, false},
+        {"twm, with a menu", true, Foreign::Menu, false},
+        {"no manager, with a topmost one", false, Foreign::Topmost, false},
+        {"no manager, with a dock", false, Foreign::Dock, false},
+        {"no manager, with a menu", false, Foreign::Menu, false},
+    };
+    const raster::Rect place = raster::Rect::FromSize(100, 100, 200, 150);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Twm twm;
+        X11Fixture f({.WindowManager = c.UnderTwm,
+                      .Manager = c.UnderTwm ? twm.Command() : std::vector<std::string>{}});
+        X11_REQUIRE_BACKEND(f);
+        TestServer& server = f.Server;
+        auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, place, 0, "ours", "Vantrel"});
+        Window ours = f.Show(id, "ours");
+        ASSERT_NE(ours, None);
+
+        Window plain =
+            MapForeign(server, raster::Rect::FromSize(150, 150, 300, 200), Foreign::Plain, "plain");
+        if (c.Second)
+            MapForeign(server, raster::Rect::FromSize(250, 200, 100, 100), *c.Second, "second");
+        ASSERT_TRUE(WaitFor([&] { return server.Viewable(plain); }));
+        Window probe =
+            MapForeign(server, raster::Rect::FromSize(900, 700, 20, 20), Foreign::Plain, "probe");
+        ASSERT_TRUE(WaitFor([&] { return server.Viewable(probe); }));
+        Settle(f, probe, {ours, plain});
+        EXPECT_EQ(StackedAbove(server, ours, plain), c.Raised);
+    }
+}
+
+// Another program that raises itself whenever it is covered: ours raises itself a few times,
+// then leaves it on top; once ours is brought up again (the user clicked it), a few times more.
+TEST(X11Stacking, RaisesOverAProgramThatRaisesItselfAreBounded) {
+    for (bool underTwm : {false, true}) {
+        SCOPED_TRACE(underTwm ? "twm" : "no manager");
+        Twm twm;
+        X11Fixture f({.WindowManager = underTwm,
+                      .Manager = underTwm ? twm.Command() : std::vector<std::string>{}});
+        X11_REQUIRE_BACKEND(f);
+        TestServer& server = f.Server;
+        Display* peer = server.Peer();
+        auto id = f.Backend->CreateSurface(
+            {SurfaceKind::Topmost, raster::Rect::FromSize(100, 100, 200, 150), 0, "ours", ""});
+        Window ours = f.Show(id, "ours");
+        ASSERT_NE(ours, None);
+        Window fighter = MapForeign(server, raster::Rect::FromSize(150, 150, 300, 200),
+                                    Foreign::Plain, "fighter");
+        Window probe =
+            MapForeign(server, raster::Rect::FromSize(900, 700, 20, 20), Foreign::Plain, "probe");
+        XSelectInput(peer, fighter, VisibilityChangeMask);
+        ASSERT_TRUE(WaitFor([&] { return server.Viewable(fighter) && server.Viewable(probe); }));
+
+        auto settle = [&] { Settle(f, probe, {ours, fighter}); };
+        auto coverings = [&] {
+            bool covered = false;
+            XEvent e;
+            while (XCheckTypedWindowEvent(peer, fighter, VisibilityNotify, &e))
+                covered = covered || e.xvisibility.state != VisibilityUnobscured;
+            return covered;
+        };
+        // The fighter raises itself, and again whenever ours covers it; ends after a round in
+        // which ours did not.
+        auto fight = [&] {
+            int raises = 0;
+            for (int round = 0; round < 40; ++round) {
+                XRaiseWindow(peer, fighter);
+                XSync(peer, False);
+                EXPECT_TRUE(WaitFor([&] { return StackedAbove(server, fighter, ours); }));
+                settle();
+                if (!coverings())
+                    break;
+                ++raises;
+            }
+            return raises;
+        };
+        settle();
+        coverings();
+        const int first = fight();
+        EXPECT_GE(first, 1) << "ours never raised itself over the fighter";
+        EXPECT_LE(first, 10) << "a war of raises";
+        EXPECT_TRUE(StackedAbove(server, fighter, ours));
+
+        f.Backend->RaiseSurface(id);
+        settle();
+        ASSERT_TRUE(StackedAbove(server, ours, fighter)) << "ours was not brought up";
+        coverings();
+        const int second = fight();
+        EXPECT_GE(second, 1) << "brought up again, ours no longer keeps itself above";
+        EXPECT_LE(second, 10) << "a war of raises";
     }
 }
 
