@@ -2,6 +2,7 @@
 // (the top and the left, or the right and the bottom): where "Unten rechts" and "Oben links" put
 // the window, that it stays above another program's window activated over it, and that Alt+F4
 // ends it.
+#include "tests/e2e/Pinger.h"
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
@@ -181,11 +182,15 @@ raster::Rect PublishedWorkArea(const TestServer& server) {
                         : raster::Rect::FromSize(int(a[0]), int(a[1]), int(a[2]), int(a[3]));
 }
 
+// Chooses a menu entry and waits until the program has handled the choice: where the manager
+// refuses the move it asks for, nothing else would show that it has.
 void Choose(const TestServer& server, Window main, int entry) {
     Window menu =
         e2e::OpenMenu(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
     ASSERT_NE(menu, None) << "no menu opened";
     e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
+    e2e::Pinger program(server, main);
+    ASSERT_TRUE(program.Ping()) << "the program does not answer";
 }
 
 // The window that has the focus: the manager's active window where it names one, else the

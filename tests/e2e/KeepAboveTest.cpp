@@ -2,6 +2,7 @@
 // matchbox) and one that does (openbox): another program's window activated over ours ends
 // below it, the other program keeping the focus; and one that raises itself whenever it is
 // covered is answered a few times only.
+#include "tests/e2e/Pinger.h"
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
@@ -197,61 +198,6 @@ TEST_P(KeepAbove, StaysAboveAnActivatedWindowOfAnotherProgram) {
     EXPECT_TRUE(Focused(server, other)) << "ours took the focus";
 }
 
-// Waits until the program has handled what came before and its requests have been carried out:
-// it answers a manager's ping after them.
-class Pinger {
-public:
-    Pinger(const TestServer& server, Window program)
-        : FServer(server), FProgram(program), FListener(XOpenDisplay(server.Name().c_str())) {
-        if (FListener) {
-            XSelectInput(FListener, DefaultRootWindow(FListener), SubstructureNotifyMask);
-            XSync(FListener, False);
-        }
-    }
-    ~Pinger() {
-        if (FListener)
-            XCloseDisplay(FListener);
-    }
-    Pinger(const Pinger&) = delete;
-    Pinger& operator=(const Pinger&) = delete;
-
-    bool Ping() {
-        if (!FListener)
-            return false;
-        const Atom protocols = FServer.Intern("WM_PROTOCOLS");
-        const Atom ping = FServer.Intern("_NET_WM_PING");
-        const long serial = ++FSerial;
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = FProgram;
-        e.xclient.message_type = protocols;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(ping);
-        e.xclient.data.l[1] = serial;
-        e.xclient.data.l[2] = long(FProgram);
-        XSendEvent(FServer.Peer(), FProgram, False, NoEventMask, &e);
-        XSync(FServer.Peer(), False);
-        return WaitFor([&] {
-            bool answered = false;
-            while (XPending(FListener) > 0) {
-                XEvent reply;
-                XNextEvent(FListener, &reply);
-                answered =
-                    answered ||
-                    (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-                     Atom(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == serial);
-            }
-            return answered;
-        });
-    }
-
-private:
-    const TestServer& FServer;
-    Window FProgram;
-    Display* FListener;
-    long FSerial = 0;
-};
-
 // Another program whose window raises itself whenever it is covered: ours raises itself over
 // it a few times, then leaves it on top (no war of raises).
 // Where the manager keeps ours above, ours has no raises of its own to count.
@@ -283,7 +229,7 @@ TEST_P(RaiseWar, RaisesOverAWindowThatRaisesItselfAreFew) {
             ? fighter
             : server.CreateForeignWindow(raster::Rect::FromSize(probeX, probeY, 10, 10), "probe");
     ASSERT_TRUE(WaitFor([&] { return server.Viewable(fighter) && server.Viewable(probe); }));
-    Pinger program(server, main);
+    e2e::Pinger program(server, main);
     // The manager has carried out what was asked of it before: the probe, moved by a
     // request to the manager, is there once the manager has come to it. matchbox carries
     // out none of the raises (the program and the fighter raise their frames), and a probe

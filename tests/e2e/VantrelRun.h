@@ -285,9 +285,18 @@ inline raster::Point At(const TestServer& server, Window window, int x, int y) {
 inline Window OpenMenu(const TestServer& server, raster::Point where) {
     auto before = PopupWindows(server);
     Click(server, where, 3);
-    Window menu = WaitForNewPopup(server, before);
-    if (menu == None || !ShowsWhiteMenu(server, menu))
-        return None;
+    // The new pop-up that is white: a hint may show first where the pointer rests on the window.
+    Window menu = None;
+    WaitFor([&] {
+        for (Window w : PopupWindows(server)) {
+            if (before.count(w) || !server.Viewable(w))
+                continue;
+            auto pixels = server.Pixels(server.Geometry(w));
+            if (!pixels.empty() && CountOf(pixels, MenuColour) > int(pixels.size()) * 6 / 10)
+                menu = w;
+        }
+        return menu != None;
+    });
     return menu;
 }
 
