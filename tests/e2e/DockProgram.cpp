@@ -5,6 +5,7 @@
 // The top and bottom panels span the screen's width; the side panels the height between them.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 
@@ -17,6 +18,13 @@ void MakeDock(Display* dpy, int x, int y, int width, int height, const long stru
     Window dock = XCreateWindow(dpy, root, x, y, unsigned(width), unsigned(height), 0,
                                 CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attrs);
     XStoreName(dpy, dock, "e2e dock");
+    // Its place is its own (twm would wait for the user to place a window without it).
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | PWinGravity;
+    hints.x = x;
+    hints.y = y;
+    hints.win_gravity = StaticGravity;
+    XSetWMNormalHints(dpy, dock, &hints);
     Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(dpy, dock, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);

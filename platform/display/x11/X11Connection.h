@@ -27,6 +27,7 @@ struct X11Atoms {
         NetWmWindowTypeTooltip;
     Atom NetWmMoveResize, NetActiveWindow, NetWorkArea, NetCurrentDesktop, NetWmPing;
     Atom NetWmStrut, NetWmStrutPartial;
+    Atom NetFrameExtents;
 };
 
 class X11Connection {

@@ -229,6 +229,8 @@ void X11Events::OnMap(XEvent&, X11Surface& s, Out& out) {
 }
 
 void X11Events::OnProperty(XEvent& e, X11Surface& s, Out&) {
+    if (e.xproperty.atom == FConnection.Atoms().NetFrameExtents)
+        FPlacement.FrameChanged(s);
     if (e.xproperty.atom == FConnection.Atoms().NetWmState && s.Kind == SurfaceKind::Topmost &&
         s.Shown && e.xproperty.state == PropertyNewValue)
         FStacking.KeepAbove(s);

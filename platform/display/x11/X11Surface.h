@@ -1,6 +1,7 @@
 #pragma once
 // What the backend keeps of each of its top-level windows.
 #include "platform/display/Backend.h"
+#include "platform/display/x11/X11FrameExtents.h"
 
 #include <X11/Xlib.h>
 
@@ -34,6 +35,9 @@ struct X11Surface {
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
     bool Reframed = false;           // a window manager has put it into a frame of its own
+    // That frame's sides, learned when mapped: the window itself is that far inside `Bounds`'s
+    // corner, which is the frame's.
+    FrameExtents Frame;
     // Requests for _NET_WM_STATE_ABOVE since the last map or the last new manager: a manager that
     // keeps dropping the state is answered a few times, then believed.
     unsigned AboveRequests = 0;
