@@ -29,7 +29,7 @@ raster::Rect X11Placement::Admit(const X11Surface& s, raster::Rect bounds) {
     return kept;
 }
 
-void X11Placement::Place(X11Surface& s, raster::Rect asked) {
+void X11Placement::Put(X11Surface& s, raster::Rect asked) {
     const raster::Rect bounds = Admit(s, asked);
     if (s.AskedPlace)
         s.AskedPlace = raster::Point{bounds.Left, bounds.Top}; // the latest ask counts
@@ -84,7 +84,7 @@ bool X11Placement::SendAll() {
 }
 
 void X11Placement::PlaceNow(X11Surface& s, raster::Rect bounds) {
-    Place(s, bounds);
+    Put(s, bounds);
     Send(s);
     FConnection.Flush();
 }
@@ -236,12 +236,21 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         FDesktop.Frame == before.Frame)
         return;
     const raster::Rect wasFree = before.Frame.Shrink(before.Work), isFree = Work();
+    const bool monitor = FDesktop.Monitor != before.Monitor;
     for (X11Surface& s : FSurfaces) {
         if (!s.Managed())
             continue;
         const raster::Point was = before.Mapping.FromScreen(s.Corner());
-        const raster::Rect kept = KeepInside(s.Bounds, wasFree, isFree);
-        Place(s, kept);
+        // A manager that publishes a work area (xfwm4) does so after the new screen, as a
+        // change of its own: the step after a new monitor places the window as one change would.
+        std::optional<X11Surface::Anchor> anchor = std::exchange(s.DesktopAnchor, std::nullopt);
+        if (monitor)
+            anchor.reset();
+        const X11Surface::Anchor from = anchor.value_or(X11Surface::Anchor{s.Bounds, wasFree});
+        const raster::Rect kept = KeepInside(from.Window, from.Work, isFree);
+        if (monitor && kept != s.Bounds)
+            s.DesktopAnchor = from;
+        Put(s, kept);
         const raster::Point now = Map().FromScreen(s.Corner());
         if (now == was)
             continue;

@@ -28,7 +28,10 @@ public:
 
     // Moves and sizes a window (screen coordinates) as the program asked. The backing follows at
     // once, for the frames drawn before the wait; the server is told by SendAll.
-    void Place(X11Surface& s, raster::Rect bounds);
+    void Place(X11Surface& s, raster::Rect bounds) {
+        s.DesktopAnchor.reset();
+        Put(s, bounds);
+    }
     // Where a top-level window that the program puts at `bounds` goes: one larger than the work
     // area keeps its caption on the screen, and the program is told at the next FollowDesktop.
     raster::Rect Admit(const X11Surface& s, raster::Rect bounds);
@@ -59,6 +62,8 @@ private:
         FrameExtents Frame; // around the window last mapped
     };
     const DesktopState& Desktop() const;
+    // Place, for the backend's own choices: the window keeps its anchor.
+    void Put(X11Surface& s, raster::Rect bounds);
     // Sends the window's pending place, one request, and the hints for it.
     void Send(X11Surface& s);
     // A place the backend itself chooses while it handles events goes out at once.

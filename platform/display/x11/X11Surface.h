@@ -38,6 +38,13 @@ struct X11Surface {
     // That frame's sides, learned when mapped: the window itself is that far inside `Bounds`'s
     // corner, which is the frame's.
     FrameExtents Frame;
+    // Where the window was before a new monitor moved it, and the work area then: the next
+    // change places it from there, so that a turn of the screen whose work area comes in a step
+    // of its own (the manager's, after the screen's) ends where a single change would.
+    struct Anchor {
+        raster::Rect Window, Work;
+    };
+    std::optional<Anchor> DesktopAnchor;
     // Requests for _NET_WM_STATE_ABOVE since the last map or the last new manager: a manager that
     // keeps dropping the state is answered a few times, then believed.
     unsigned AboveRequests = 0;
