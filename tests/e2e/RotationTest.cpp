@@ -20,8 +20,9 @@ namespace {
 struct Turner {
     const char* Name;
     std::vector<std::string> Command; // empty: no manager
-    // twm keeps to the screen of its start: turned, it moves the frame up to 16 px above that
-    // screen's bottom; turned back, the window keeps the distance from the bottom it had then.
+    // twm keeps to the screen of its start: turned, it lifts the frame to 16 px above that
+    // screen's bottom. Turned back, the window keeps the distance from the bottom that twm left
+    // it, or is at the bottom right when the turn came before the program heard of the lift.
     bool KeepsItsFirstScreen;
 };
 
@@ -64,7 +65,7 @@ bool StartManager(const TestServer& server, const std::vector<std::string>& comm
     if (command.empty())
         return true;
     pid = x11test::Spawn(command);
-    if (!WaitFor([&] { return server.RedirectTaken(); }))
+    if (!WaitFor([&] { return server.RedirectTaken(); }, 15000))
         return false;
     for (int attempt = 0; attempt < 20; ++attempt) {
         Window probe = server.CreateForeignWindow(raster::Rect::FromSize(0, 0, 10, 10), "probe");
@@ -121,7 +122,8 @@ TEST_P(Rotation, KeepsTheWindowAtTheBottomRightOfTheTurnedScreen) {
     ASSERT_TRUE(Turn(server, "1024x768"));
     EXPECT_TRUE(WaitFor([&] {
         const raster::Rect frame = e2e::OuterFrame(server, main);
-        return frame.Right == 1024 - 20 && frame.Bottom == 768 - gap;
+        return frame.Right == 1024 - 20 &&
+               (frame.Bottom == 768 - gap || (t.KeepsItsFirstScreen && frame.Bottom == 768 - 20));
     })) << "turned back, the frame at "
         << Text(e2e::OuterFrame(server, main));
 

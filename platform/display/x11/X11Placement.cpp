@@ -112,6 +112,8 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
     }
     if (at == believed)
         return false;
+    if (FConnection.DesktopChangePending() && !s.BeforeChange)
+        s.BeforeChange = s.Bounds; // the manager's answer to a change FollowDesktop will judge
     s.Bounds = s.Bounds.Offset(at.X - s.Bounds.Left, at.Y - s.Bounds.Top);
     s.Sent = s.Bounds;
     return true;
@@ -246,9 +248,10 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         std::optional<X11Surface::Anchor> anchor = std::exchange(s.DesktopAnchor, std::nullopt);
         if (monitor)
             anchor.reset();
-        const X11Surface::Anchor from = anchor.value_or(X11Surface::Anchor{s.Bounds, wasFree});
+        const raster::Rect at = std::exchange(s.BeforeChange, std::nullopt).value_or(s.Bounds);
+        const X11Surface::Anchor from = anchor.value_or(X11Surface::Anchor{at, wasFree});
         const raster::Rect kept = KeepInside(from.Window, from.Work, isFree);
-        if (monitor && kept != s.Bounds)
+        if (monitor && kept != at)
             s.DesktopAnchor = from;
         Put(s, kept);
         const raster::Point now = Map().FromScreen(s.Corner());

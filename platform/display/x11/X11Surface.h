@@ -45,6 +45,9 @@ struct X11Surface {
         raster::Rect Window, Work;
     };
     std::optional<Anchor> DesktopAnchor;
+    // Where the window was when the manager moved it in answer to a change of the desktop that
+    // FollowDesktop has not yet seen (xfwm4 pulls a window into a turned screen): judged from.
+    std::optional<raster::Rect> BeforeChange;
     // Requests for _NET_WM_STATE_ABOVE since the last map or the last new manager: a manager that
     // keeps dropping the state is answered a few times, then believed.
     unsigned AboveRequests = 0;
