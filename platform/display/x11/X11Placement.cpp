@@ -24,8 +24,11 @@ raster::Rect X11Placement::Admit(const X11Surface& s, raster::Rect bounds) {
     if (!s.Managed())
         return bounds;
     const raster::Rect kept = PlaceLargeWindow(bounds, Work(), Monitor());
-    if (kept != bounds && std::find(FAdmitted.begin(), FAdmitted.end(), s.Id) == FAdmitted.end())
+    auto told = std::find(FAdmitted.begin(), FAdmitted.end(), s.Id);
+    if (kept != bounds && told == FAdmitted.end())
         FAdmitted.push_back(s.Id);
+    else if (kept == bounds && told != FAdmitted.end())
+        FAdmitted.erase(told); // where the program asked, after all
     return kept;
 }
 
