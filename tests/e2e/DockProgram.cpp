@@ -18,13 +18,12 @@ void MakeDock(Display* dpy, int x, int y, int width, int height, const long stru
     Window dock = XCreateWindow(dpy, root, x, y, unsigned(width), unsigned(height), 0,
                                 CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attrs);
     XStoreName(dpy, dock, "e2e dock");
-    // Where it asks to be: a manager that knows no docks (twm) would else have the user place it.
+    // Its place is its own (twm would wait for the user to place a window without it).
     XSizeHints hints{};
-    hints.flags = USPosition | USSize;
+    hints.flags = USPosition | PPosition | PWinGravity;
     hints.x = x;
     hints.y = y;
-    hints.width = width;
-    hints.height = height;
+    hints.win_gravity = StaticGravity;
     XSetWMNormalHints(dpy, dock, &hints);
     Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(dpy, dock, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,

@@ -199,6 +199,7 @@ public:
 
     bool Ready() const { return FReady; }
     const std::string& Name() const { return FName; }
+    pid_t Manager() const { return FWm; } // -1 without one
     Display* Peer() const { return FPeer; }
     Window Root() const { return DefaultRootWindow(FPeer); }
     Atom Intern(const char* name) const { return XInternAtom(FPeer, name, False); }

@@ -67,7 +67,7 @@ public:
         s.Id = ++FLastId;
         s.Kind = params.Kind;
         s.Owner = params.Owner;
-        s.Bounds = Map().ToScreen(params.Bounds);
+        s.Bounds = FPlacement.Admit(s, Map().ToScreen(params.Bounds));
         s.Sent = s.Bounds;
         s.Title = params.Title;
         s.IconTitle = params.IconTitle;

@@ -90,6 +90,7 @@ const char* const AtomNames[] = {
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
     "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_FRAME_EXTENTS",
 };
 static_assert(sizeof(AtomNames) / sizeof(AtomNames[0]) == sizeof(X11Atoms) / sizeof(Atom),
               "one name per atom field");

@@ -29,6 +29,7 @@ struct X11Atoms {
         NetWmWindowTypeTooltip;
     Atom NetWmMoveResize, NetActiveWindow, NetWorkArea, NetCurrentDesktop, NetWmPing;
     Atom NetWmStrut, NetWmStrutPartial, NetWmWindowTypeDock;
+    Atom NetFrameExtents;
 };
 
 class X11Connection {
@@ -85,6 +86,7 @@ public:
     // True once after the screen, the monitors, the docks or the manager's work area may have
     // changed: the caller then compares WorkArea() with what it had.
     bool TakeDesktopChange();
+    bool DesktopChangePending() const { return FDesktopChanged; }
     raster::Point PointerPosition() const;
 
     // The next event, as Xlib would have made it. xcb owns the event queue, so that what it has

@@ -114,8 +114,11 @@ void X11Events::OnRoot(XEvent& e) {
 
 void X11Events::Locate(X11Surface& s, unsigned long serial, std::optional<raster::Point> origin,
                        Out& out) {
-    if (origin && FPlacement.SeenAt(s, serial, *origin))
-        Moved(s, *origin, out);
+    if (!origin)
+        return;
+    const raster::Point outer = s.Frame.Outer(*origin); // the program's place is the frame's
+    if (FPlacement.SeenAt(s, serial, outer))
+        Moved(s, outer, out);
 }
 
 void X11Events::Moved(const X11Surface& s, raster::Point at, Out& out) {
@@ -252,6 +255,8 @@ void X11Events::OnMap(XEvent&, X11Surface& s, Out& out) {
 }
 
 void X11Events::OnProperty(XEvent& e, X11Surface& s, Out&) {
+    if (e.xproperty.atom == FConnection.Atoms().NetFrameExtents)
+        FPlacement.FrameChanged(s);
     if (e.xproperty.atom != FConnection.Atoms().NetWmState || s.Kind != SurfaceKind::Topmost ||
         !s.Shown)
         return;

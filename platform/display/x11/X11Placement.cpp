@@ -1,7 +1,11 @@
 #include "platform/display/x11/X11Placement.h"
+#include "platform/display/LargeWindow.h"
 #include "platform/display/x11/X11WindowProperties.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace display {
 
@@ -16,7 +20,20 @@ const X11Placement::DesktopState& X11Placement::Desktop() const {
     return FDesktop;
 }
 
-void X11Placement::Place(X11Surface& s, raster::Rect bounds) {
+raster::Rect X11Placement::Admit(const X11Surface& s, raster::Rect bounds) {
+    if (!s.Managed())
+        return bounds;
+    const raster::Rect kept = PlaceLargeWindow(bounds, Work(), Monitor());
+    auto told = std::find(FAdmitted.begin(), FAdmitted.end(), s.Id);
+    if (kept != bounds && told == FAdmitted.end())
+        FAdmitted.push_back(s.Id);
+    else if (kept == bounds && told != FAdmitted.end())
+        FAdmitted.erase(told); // where the program asked, after all
+    return kept;
+}
+
+void X11Placement::Put(X11Surface& s, raster::Rect asked) {
+    const raster::Rect bounds = Admit(s, asked);
     if (s.AskedPlace)
         s.AskedPlace = raster::Point{bounds.Left, bounds.Top}; // the latest ask counts
     if (s.Bounds == bounds)
@@ -47,12 +64,15 @@ void X11Placement::Resized(X11Surface& s, const XConfigureEvent& e) {
 void X11Placement::Send(X11Surface& s) {
     if (s.Bounds == s.Sent || Lost())
         return;
-    const raster::Rect bounds = s.Bounds, sent = s.Sent;
-    s.Sent = bounds;
+    const raster::Rect sent = s.Sent;
+    s.Sent = s.Bounds;
     s.MoveSerial = NextRequest(Dpy());
     if (s.OwnMoves.size() >= 32)
         s.OwnMoves.erase(s.OwnMoves.begin());
     s.OwnMoves.push_back(s.Corner());
+    // The window itself goes inside the manager's frame, whose corner is the program's place.
+    const raster::Point inner = s.Frame.Inner(s.Corner());
+    const raster::Rect bounds = s.Bounds.Offset(inner.X - s.Bounds.Left, inner.Y - s.Bounds.Top);
     if (bounds.Width() == sent.Width() && bounds.Height() == sent.Height()) {
         XMoveWindow(Dpy(), s.Win, bounds.Left, bounds.Top);
         if (s.Managed())
@@ -78,7 +98,7 @@ bool X11Placement::SendAll() {
 }
 
 void X11Placement::PlaceNow(X11Surface& s, raster::Rect bounds) {
-    Place(s, bounds);
+    Put(s, bounds);
     Send(s);
     FConnection.Flush();
 }
@@ -94,6 +114,7 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
         Window child = None;
         XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child);
     }
+    at = s.Frame.Outer(at); // the program's place is the frame's corner
     // A confirmation of our own move is no news while the caller still believes in one of our
     // moves from then on; it is news after the manager moved the window in between.
     const raster::Point believed = s.Corner();
@@ -111,58 +132,151 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
         return false;
     if (at == believed)
         return false;
+    if (FConnection.DesktopChangePending() && !s.BeforeChange)
+        s.BeforeChange = s.Bounds; // the manager's answer to a change FollowDesktop will judge
     s.Bounds = s.Bounds.Offset(at.X - s.Bounds.Left, at.Y - s.Bounds.Top);
     s.Sent = s.Bounds;
     return true;
 }
 
-// A manager has placed the window on mapping it, before the map: where it is now is where it
-// put it. Elsewhere than asked, it is asked once more (a manager that honours the hints only on
-// its own terms takes a request of a mapped window as it is), and the program told of the place
-// it keeps.
-bool X11Placement::PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out) {
-    if (!s.AskedPlace)
+bool X11Placement::AskCorner(const X11Surface& s, raster::Point& at) const {
+    Window child = None;
+    return XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) &&
+           !Lost();
+}
+
+// Managers that frame a window anyway (twm, fvwm, herbstluftwm) set _NET_FRAME_EXTENTS, most of
+// them; twm does not, and its frame is the root's child that holds ours.
+bool X11Placement::LearnFrame(X11Surface& s) {
+    if (!s.Managed())
         return true;
-    const raster::Point asked = *s.AskedPlace;
-    s.AskedPlace.reset();
+    const raster::Rect screen = Desktop().Monitor;
+    std::optional<FrameExtents> frame;
+    if (s.Reframed)
+        frame = FrameFromProperty(
+            FConnection.Cardinals(s.Win, FConnection.Atoms().NetFrameExtents, XA_CARDINAL), screen);
+    for (Window w = s.Win; s.Reframed && !frame && !Lost();) {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(Dpy(), w, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent != root && parent != None) {
+            w = parent;
+            continue;
+        }
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        raster::Point at;
+        if (w != s.Win && XGetGeometry(Dpy(), w, &root, &x, &y, &width, &height, &border, &depth) &&
+            AskCorner(s, at))
+            frame = FrameFromTree(
+                raster::Rect::FromSize(at.X, at.Y, s.Bounds.Width(), s.Bounds.Height()),
+                raster::Rect::FromSize(x, y, int(width + 2 * border), int(height + 2 * border)),
+                screen);
+        break;
+    }
+    if (Lost())
+        return false;
+    s.Frame = frame.value_or(FrameExtents{});
+    if (s.Frame != (FNewFrame ? *FNewFrame : FDesktop.Frame))
+        FNewFrame = s.Frame;
+    return true;
+}
+
+void X11Placement::FrameChanged(X11Surface& s) {
+    // Until the map (while the asked place is kept) PutWhereAsked will learn it.
+    if (!s.Shown || !s.Reframed || s.AskedPlace)
+        return;
+    const FrameExtents old = s.Frame;
+    if (!LearnFrame(s) || s.Frame == old)
+        return;
+    s.Sent = raster::Rect{}; // the server has the window where the old frame wanted it
+    FHeld = true;
+}
+
+// A manager has placed the window on mapping it, before the map: where it is now is where it
+// put it, its frame now known. Elsewhere than asked, it is asked once more (a manager that
+// honours the hints only on its own terms takes a request of a mapped window as it is), and the
+// program told of the place it keeps.
+bool X11Placement::PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out) {
+    if (!s.Managed())
+        return true;
+    if (!LearnFrame(s))
+        return false;
+    const std::optional<raster::Point> asked = std::exchange(s.AskedPlace, std::nullopt);
     if (!s.Reframed)
         return true;
     raster::Point now;
-    Window child = None;
-    if (!XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &now.X, &now.Y, &child) ||
-        Lost())
+    if (!AskCorner(s, now))
         return !Lost();
-    if (now == asked)
-        return true;
+    // What the manager told before the frame was known was the window's own corner.
+    now = s.Frame.Outer(now);
     const raster::Point believed = s.Corner();
     s.Bounds = s.Bounds.Offset(now.X - s.Bounds.Left, now.Y - s.Bounds.Top);
     s.Sent = s.Bounds;
-    PlaceNow(s, s.Bounds.Offset(asked.X - now.X, asked.Y - now.Y));
-    if (believed != asked) {
+    const raster::Point kept = asked.value_or(now);
+    if (kept != now)
+        PlaceNow(s, s.Bounds.Offset(kept.X - now.X, kept.Y - now.Y));
+    if (believed != kept) {
         InputEvent ev;
         ev.EventType = InputEvent::Type::Moved;
         ev.Surface = s.Id;
-        ev.Screen = Map().FromScreen(asked);
+        ev.Screen = Map().FromScreen(kept);
         out.push_back(ev);
     }
     return true;
 }
 
+void X11Placement::TellAdmitted(std::vector<InputEvent>& out) {
+    for (SurfaceId id : std::exchange(FAdmitted, {}))
+        if (const X11Surface* s = FSurfaces.Find(id)) {
+            InputEvent ev;
+            ev.EventType = InputEvent::Type::Moved;
+            ev.Surface = id;
+            ev.Screen = Map().FromScreen(s->Corner());
+            out.push_back(ev);
+        }
+}
+
 void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
-    if (!FConnection.TakeDesktopChange() || !FDesktopKnown || Lost())
+    if (!FAdmitted.empty())
+        TellAdmitted(out);
+    const bool desktop = FConnection.TakeDesktopChange();
+    std::optional<FrameExtents> frame = std::exchange(FNewFrame, std::nullopt);
+    if ((!desktop && !frame) || !FDesktopKnown || Lost())
         return;
     const DesktopState before = FDesktop;
-    FDesktop.Monitor = FConnection.PrimaryMonitor();
-    FDesktop.Work = FConnection.WorkArea();
-    FDesktop.Mapping.Origin = {FDesktop.Work.Left, FDesktop.Work.Top};
-    if (FDesktop.Monitor == before.Monitor && FDesktop.Work == before.Work)
+    if (desktop) {
+        FDesktop.Monitor = FConnection.PrimaryMonitor();
+        FDesktop.Work = FConnection.WorkArea();
+        FDesktop.Mapping.Origin = {FDesktop.Work.Left, FDesktop.Work.Top};
+    }
+    FDesktop.Frame = frame.value_or(FDesktop.Frame);
+    if (FDesktop.Monitor == before.Monitor && FDesktop.Work == before.Work &&
+        FDesktop.Frame == before.Frame)
         return;
+    const raster::Rect wasFree = before.Frame.Shrink(before.Work), isFree = Work();
+    const bool monitor = FDesktop.Monitor != before.Monitor;
     for (X11Surface& s : FSurfaces) {
         if (!s.Managed())
             continue;
         const raster::Point was = before.Mapping.FromScreen(s.Corner());
-        Place(s,
-              KeepInside(s.Bounds, before.Work, FDesktop.Work, FDesktop.Monitor == before.Monitor));
+        // A manager that publishes a work area (xfwm4) does so after the new screen, as a
+        // change of its own: the step after a new monitor places the window as one change would.
+        std::optional<X11Surface::Anchor> anchor = std::exchange(s.DesktopAnchor, std::nullopt);
+        if (monitor)
+            anchor.reset();
+        const raster::Rect at = std::exchange(s.BeforeChange, std::nullopt).value_or(s.Bounds);
+        const X11Surface::Anchor from = anchor.value_or(X11Surface::Anchor{at, wasFree});
+        // On the same monitor a window follows its corner as panels come and go; the step after
+        // a new monitor is judged as part of that change.
+        const bool sameMonitor = !monitor && !anchor;
+        const raster::Rect kept = KeepInside(from.Window, from.Work, isFree, sameMonitor);
+        if (monitor && kept != at)
+            s.DesktopAnchor = from;
+        Put(s, kept);
         const raster::Point now = Map().FromScreen(s.Corner());
         if (now == was)
             continue;
@@ -172,6 +286,7 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         ev.Screen = now;
         out.push_back(ev);
     }
+    FAdmitted.clear(); // told above
     // The places the backend chose go out at once, in one write, and none when nothing moved.
     if (SendAll())
         FConnection.Flush();
@@ -189,8 +304,11 @@ bool X11Placement::SeenAt(X11Surface& s, unsigned long serial, raster::Point ori
 
 bool X11Placement::WhereItIs(const X11Surface& s, raster::Point& at) {
     Window child = None;
-    return XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) &&
-           !Lost();
+    if (!XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) ||
+        Lost())
+        return false;
+    at = s.Frame.Outer(at); // the program's place is the frame's corner
+    return true;
 }
 
 } // namespace display

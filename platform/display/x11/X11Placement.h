@@ -5,9 +5,11 @@
 #include "platform/display/Backend.h"
 #include "platform/display/DesktopMapping.h"
 #include "platform/display/x11/X11Connection.h"
+#include "platform/display/x11/X11FrameExtents.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/display/x11/X11SurfaceList.h"
 
+#include <optional>
 #include <vector>
 
 namespace display {
@@ -18,13 +20,21 @@ public:
         : FConnection(connection), FPresenter(presenter), FSurfaces(surfaces) {}
 
     // The monitor and work area in screen coordinates: asked at the first need, then followed.
+    // The work area the program is told of is less the manager's frame, so that a window of the
+    // program's size placed inside it has its frame inside the real one.
     raster::Rect Monitor() const { return Desktop().Monitor; }
-    raster::Rect Work() const { return Desktop().Work; }
+    raster::Rect Work() const { return Desktop().Frame.Shrink(Desktop().Work); }
     const DesktopMapping& Map() const { return Desktop().Mapping; }
 
     // Moves and sizes a window (screen coordinates) as the program asked. The backing follows at
     // once, for the frames drawn before the wait; the server is told by SendAll.
-    void Place(X11Surface& s, raster::Rect bounds);
+    void Place(X11Surface& s, raster::Rect bounds) {
+        s.DesktopAnchor.reset();
+        Put(s, bounds);
+    }
+    // Where a top-level window that the program puts at `bounds` goes: one larger than the work
+    // area keeps its caption on the screen, and the program is told at the next FollowDesktop.
+    raster::Rect Admit(const X11Surface& s, raster::Rect bounds);
     // Sends every pending place; true when there was one. Before the wait, before any event is
     // taken (a configure event is judged by the serial of our last move), and before any other
     // request of the program's, so that the server sees them in the program's order.
@@ -43,23 +53,37 @@ public:
     // The window was mapped: one that a manager put elsewhere than the program asked is asked
     // once more. False when the server is gone.
     bool PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out);
+    // The manager has told of a new frame around a mapped window (fluxbox tells a title bar at
+    // first, then none): the window itself moves inside it, the frame's corner where it was.
+    void FrameChanged(X11Surface& s);
     // The screen, the monitors or the docks have changed: a window no longer wholly inside the
     // work area comes back in at its corner, and every window whose place in the platform's
-    // coordinates is new (the origin may have moved) is told so.
+    // coordinates is new (the origin may have moved) is told so. So when the manager's frame
+    // has changed what is left of the work area.
     void FollowDesktop(std::vector<InputEvent>& out);
 
 private:
     struct DesktopState {
         raster::Rect Monitor, Work;
         DesktopMapping Mapping;
+        FrameExtents Frame; // around the window last mapped
     };
     const DesktopState& Desktop() const;
+    // Place, for the backend's own choices: the window keeps its anchor.
+    void Put(X11Surface& s, raster::Rect bounds);
     // Sends the window's pending place, one request, and the hints for it.
     void Send(X11Surface& s);
     // Where the server says the window's top-left is; false when it cannot say.
     bool WhereItIs(const X11Surface& s, raster::Point& at);
     // A place the backend itself chooses while it handles events goes out at once.
     void PlaceNow(X11Surface& s, raster::Rect bounds);
+    // Reads the frame that the manager has put around a window just mapped. False when the
+    // server is gone.
+    bool LearnFrame(X11Surface& s);
+    // The window's own corner on the screen (inside the frame); false when it cannot be asked.
+    bool AskCorner(const X11Surface& s, raster::Point& at) const;
+    // Tells the program of the windows that Admit kept elsewhere than it asked.
+    void TellAdmitted(std::vector<InputEvent>& out);
     Display* Dpy() const { return FConnection.Dpy(); }
     bool Lost() const { return FConnection.IsLost(); }
 
@@ -71,6 +95,9 @@ private:
     // Some window may have a place not yet sent. Every wait and nearly every request of the
     // program's asks SendAll; most turns move nothing, and then it looks at no window.
     bool FHeld = false;
+    // A frame learned at a map, for FollowDesktop to take.
+    std::optional<FrameExtents> FNewFrame;
+    std::vector<SurfaceId> FAdmitted;
 };
 
 } // namespace display

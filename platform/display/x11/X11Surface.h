@@ -1,6 +1,7 @@
 #pragma once
 // What the backend keeps of each of its top-level windows.
 #include "platform/display/Backend.h"
+#include "platform/display/x11/X11FrameExtents.h"
 
 #include <X11/Xlib.h>
 
@@ -41,6 +42,19 @@ struct X11Surface {
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
     bool Reframed = false;           // a window manager has put it into a frame of its own
+    // That frame's sides, learned when mapped: the window itself is that far inside `Bounds`'s
+    // corner, which is the frame's.
+    FrameExtents Frame;
+    // Where the window was before a new monitor moved it, and the work area then: the next
+    // change places it from there, so that a turn of the screen whose work area comes in a step
+    // of its own (the manager's, after the screen's) ends where a single change would.
+    struct Anchor {
+        raster::Rect Window, Work;
+    };
+    std::optional<Anchor> DesktopAnchor;
+    // Where the window was when the manager moved it in answer to a change of the desktop that
+    // FollowDesktop has not yet seen (xfwm4 pulls a window into a turned screen): judged from.
+    std::optional<raster::Rect> BeforeChange;
     // Requests for _NET_WM_STATE_ABOVE since the last map or the last new manager: a manager that
     // keeps dropping the state is answered a few times, then believed.
     unsigned AboveRequests = 0;

@@ -23,8 +23,9 @@ void SetKindProperties(const X11Connection& c, Window window, SurfaceKind kind, 
 void SetNames(const X11Connection& c, Window window, const std::string& title,
               const std::string& iconTitle);
 
-// WM_NORMAL_HINTS: fixed size (min = max) at the given outer rectangle; the position is the
-// window's own top-left (static gravity), since our frame is part of the window. Kept true
+// WM_NORMAL_HINTS: fixed size (min = max) at the given rectangle; the position is the window's
+// own top-left (static gravity: inside any frame the manager adds), and it is the program's
+// (USPosition), so that no manager waits for the user to place the window (twm does). Kept true
 // whenever the program moves the window: some managers place a window by it when it is mapped.
 void SetFixedSize(const X11Connection& c, Window window, const raster::Rect& bounds);
 

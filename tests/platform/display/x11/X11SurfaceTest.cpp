@@ -441,4 +441,74 @@ TEST(X11Surface, NamesAndIcon) {
     EXPECT_TRUE(s.Cardinals(w, s.Intern("_NET_WM_ICON"), XA_CARDINAL).empty());
 }
 
+// Docks of another program leave a work area of 24 x 68 at the screen's bottom right corner
+// (1000, 700): a window larger than that keeps its caption on the screen wherever the program
+// asks for it, and the program is told where it is; a window that fits goes where it is asked.
+TEST(X11Surface, AWindowLargerThanTheWorkAreaKeepsItsCaptionOnTheScreen) {
+    X11Fixture f;
+    X11_REQUIRE_BACKEND(f);
+    TestServer& s = f.Server;
+    for (const raster::Rect& r : {raster::Rect{0, 0, 1024, 700}, raster::Rect{0, 700, 1000, 768}}) {
+        Window dock = XCreateSimpleWindow(s.Peer(), s.Root(), r.Left, r.Top, unsigned(r.Width()),
+                                          unsigned(r.Height()), 0, 0, 0x404040);
+        const long strut[12] = {
+            r.Top == 0 ? 0 : 1000, 0, r.Top == 0 ? 700 : 0, 0, 700, 767, 0, 0, 0, 1023, 0, 0};
+        XChangeProperty(s.Peer(), dock, s.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+        XMapWindow(s.Peer(), dock);
+    }
+    XSync(s.Peer(), False);
+    ASSERT_TRUE(f.Pump([&] { return f.Backend->WorkArea().Width() == 24; }))
+        << "the docks did not shrink the work area";
+
+    struct Case {
+        const char* Name;
+        raster::Rect Asked;                // in the platform's coordinates: (0, 0) is 1000, 700
+        raster::Point OnScreen;            // the window's corner
+        std::optional<raster::Point> Told; // the Moved event, if any
+    };
+    // "Unten rechts" from the work area: 20 px inside its right edge, a caption above its bottom.
+    const raster::Rect bottomRight = raster::Rect::FromSize(24 - 20 - 169, 68 - 20 - 132, 169, 132);
+    const Case cases[] = {
+        {"larger, at the bottom right", bottomRight, {855, 636}, raster::Point{-145, -64}},
+        {"larger, off the screen",
+         raster::Rect::FromSize(-1200, -900, 169, 132),
+         {855, 636},
+         raster::Point{-145, -64}},
+        {"small enough, partly outside",
+         raster::Rect::FromSize(10, 60, 20, 20),
+         {1010, 760},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto id =
+            f.Backend->CreateSurface({SurfaceKind::Topmost, bottomRight, 0, c.Name, "Vantrel"});
+        f.Backend->MoveSurface(id, c.Asked);
+        f.Backend->ShowSurface(id);
+        Window w = None;
+        ASSERT_TRUE(s.WaitForWindow(c.Name, w));
+        raster::Point told{-1, -1};
+        auto take = [&] {
+            for (const display::InputEvent& e : f.Backend->Wait(f.Backend->Now()))
+                if (e.EventType == display::InputEvent::Type::Moved && e.Surface == id)
+                    told = e.Screen;
+        };
+        EXPECT_TRUE(WaitFor([&] {
+            take();
+            const raster::Rect at = s.Geometry(w);
+            return s.Viewable(w) && raster::Point{at.Left, at.Top} == c.OnScreen;
+        })) << "at "
+            << s.Geometry(w).Left << ", " << s.Geometry(w).Top;
+        WaitFor(
+            [&] { // whatever else is to come
+                take();
+                return false;
+            },
+            100);
+        EXPECT_EQ(told, c.Told.value_or(raster::Point{-1, -1}));
+        f.Backend->DestroySurface(id);
+    }
+}
+
 } // namespace
