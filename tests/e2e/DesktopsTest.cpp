@@ -24,7 +24,6 @@ struct Desktop {
     const char* Name;
     std::vector<std::string> Command;
     bool PublishesWorkArea; // _NET_WORKAREA with the panels' space taken off
-    bool Frameless;         // puts no frame of its own around a window that asks for none
     bool FillsScreen;       // makes every normal window fill the work area (matchbox)
     bool KeepsModalState;   // keeps a dialog's _NET_WM_STATE_MODAL
     bool LeavesMenuKey;     // binds no Menu key of its own
@@ -33,26 +32,20 @@ struct Desktop {
 
 // The managers' own panels are turned off, so that the work area is what our panels leave.
 const Desktop Managers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, true, true, false, true, true},
-    {"fluxbox", {"fluxbox"}, true, true, false, true, true},
-    {"icewm", {"icewm"}, true, true, false, true, true},
-    {"metacity", {"metacity", "--sm-disable"}, true, true, false, true, true},
-    {"i3", {"i3", "-c", "i3/config"}, false, true, false, true, true},
-    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, true, false, true, true},
-    {"jwm", {"jwm"}, false, true, false, false, true},
-    {"twm", {"twm"}, false, false, false, true, true},
-    {"evilwm", {"evilwm"}, false, false, false, false, true},
-    {"fvwm", {"fvwm"}, false, false, false, true, true},
-    {"herbstluftwm",
-     {"herbstluftwm", "--autostart", "hlwm/autostart"},
-     false,
-     false,
-     false,
-     true,
-     true},
+    {"openbox", {"openbox", "--sm-disable"}, true, false, true, true},
+    {"fluxbox", {"fluxbox"}, true, false, true, true},
+    {"icewm", {"icewm"}, true, false, true, true},
+    {"metacity", {"metacity", "--sm-disable"}, true, false, true, true},
+    {"i3", {"i3", "-c", "i3/config"}, false, false, true, true},
+    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, false, true, true},
+    {"jwm", {"jwm"}, false, false, false, true},
+    {"twm", {"twm"}, false, false, true, true},
+    {"evilwm", {"evilwm"}, false, false, false, true},
+    {"fvwm", {"fvwm"}, false, false, true, true},
+    {"herbstluftwm", {"herbstluftwm", "--autostart", "hlwm/autostart"}, false, false, true, true},
     // awesome's own bar stays: it is the one a user of it has (21 px with the default face).
-    {"awesome", {"awesome"}, false, false, false, true, true, 21},
-    {"matchbox", {"matchbox-window-manager"}, false, true, true, true, true},
+    {"awesome", {"awesome"}, false, false, true, true, 21},
+    {"matchbox", {"matchbox-window-manager"}, false, true, true, true},
 };
 
 // Panels of another program along two edges of the 1024x768 screen, and the work area they leave.
@@ -176,6 +169,33 @@ int CountViewable(const TestServer& server, Window w, const char* name) {
     return count;
 }
 
+// Our shown pop-ups (menus, hints); the managers' own override-redirect windows do not count.
+int OursShown(const TestServer& server) {
+    int count = 0;
+    for (Window w : e2e::PopupWindows(server)) {
+        XClassHint hint{};
+        if (XGetClassHint(server.Peer(), w, &hint)) {
+            count += hint.res_name && std::string(hint.res_name) == "vantrel";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    return count;
+}
+
+// The outer edge of what shows of `w`: its frame's, with the frame's border.
+raster::Rect Outer(const TestServer& server, Window w) {
+    const Window frame = TopFrame(server, w);
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(server.Peer(), frame, &root, &x, &y, &width, &height, &border, &depth);
+    const raster::Rect inside = server.Geometry(frame);
+    const int b = int(border);
+    return raster::Rect::FromSize(inside.Left - b, inside.Top - b, inside.Width() + 2 * b,
+                                  inside.Height() + 2 * b);
+}
+
 raster::Rect PublishedWorkArea(const TestServer& server) {
     auto a = server.Cardinals(server.Root(), server.Intern("_NET_WORKAREA"), XA_CARDINAL);
     return a.size() < 4 ? raster::Rect{}
@@ -259,44 +279,39 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     VantrelRun run;
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.Outcome();
-    // Where the window is asked to go (its own outer edge), and whether it is there: a manager's
-    // frame around it keeps the client there while the frame fits the work area, else the frame
-    // comes inside at the nearest place. A manager that fills the screen with it has the say.
-    auto placed = [&](raster::Rect asked) {
-        const raster::Rect client = server.Geometry(main);
+    // Where the window is: the outer edge of what shows of it, the manager's frame (with its
+    // border) where it puts one around it anyway. A manager that fills the work area with it has
+    // the say.
+    auto outer = [&] { return Outer(server, main); };
+    auto sized = [&] {
+        const raster::Rect c = server.Geometry(main);
+        return c.Width() == e2e::OuterWidth && c.Height() == e2e::OuterHeight;
+    };
+    auto atTopLeft = [&] {
         if (d.FillsScreen)
-            return client == Work;
-        const raster::Rect frame = server.Geometry(TopFrame(server, main));
-        if (d.Frameless || frame == client)
-            return client == asked;
-        const bool inside = frame.Intersect(Work) == frame;
-        const int dx = std::max(0, Work.Left - (asked.Left - (client.Left - frame.Left))) +
-                       std::min(0, Work.Right - (asked.Right + (frame.Right - client.Right)));
-        const int dy = std::max(0, Work.Top - (asked.Top - (client.Top - frame.Top))) +
-                       std::min(0, Work.Bottom - (asked.Bottom + (frame.Bottom - client.Bottom)));
-        return inside && client == asked.Offset(dx, dy);
+            return server.Geometry(main) == Work;
+        return sized() && outer().Left == Work.Left && outer().Top == Work.Top;
+    };
+    // "Unten rechts": 20 px inside the work area's right edge, a caption's height above its
+    // bottom.
+    auto atBottomRight = [&] {
+        if (d.FillsScreen)
+            return server.Geometry(main) == Work;
+        return sized() && outer().Right == Work.Right - 20 &&
+               outer().Bottom == Work.Bottom - e2e::CaptionHeight;
     };
     auto where = [&] {
-        const raster::Rect c = server.Geometry(main), f = server.Geometry(TopFrame(server, main));
-        return "at " + std::to_string(c.Left) + ", " + std::to_string(c.Top) + " (frame " +
+        const raster::Rect c = server.Geometry(main), f = outer();
+        return "at " + std::to_string(c.Left) + ", " + std::to_string(c.Top) + " (outer " +
                std::to_string(f.Left) + ", " + std::to_string(f.Top) + " to " +
                std::to_string(f.Right) + ", " + std::to_string(f.Bottom) + "); " +
                run.ErrorOutput();
     };
-    // "Unten rechts" at the start: 20 px inside the work area's right edge, a caption's height
-    // above its bottom.
-    const raster::Rect bottomRight = raster::Rect::FromSize(
-        Work.Right - 20 - e2e::OuterWidth, Work.Bottom - e2e::CaptionHeight - e2e::OuterHeight,
-        e2e::OuterWidth, e2e::OuterHeight);
-    EXPECT_TRUE(WaitFor([&] { return placed(bottomRight); })) << where();
-
-    Choose(server, main, 0); // "Oben links": the work area's corner, clear of the panels
-    EXPECT_TRUE(WaitFor([&] {
-        return placed(
-            raster::Rect::FromSize(Work.Left, Work.Top, e2e::OuterWidth, e2e::OuterHeight));
-    })) << where();
+    EXPECT_TRUE(WaitFor(atBottomRight)) << where(); // where it goes at the start
+    Choose(server, main, 0);                        // "Oben links"
+    EXPECT_TRUE(WaitFor(atTopLeft)) << where();
     Choose(server, main, 1); // "Unten rechts" again
-    EXPECT_TRUE(WaitFor([&] { return placed(bottomRight); })) << where();
+    EXPECT_TRUE(WaitFor(atBottomRight)) << where();
 
     // The info window: a dialog of the main window, wholly in the work area, closed by Escape.
     // Whether the manager keeps its modal state is the manager's say, told in the docs.
@@ -338,7 +353,12 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     e2e::Key(server, "Escape");
     ASSERT_TRUE(WaitFor([&] { return !server.Viewable(menu); }));
 
-    // So does the window's hint, shown near that edge.
+    // So does the window's hint, shown near that edge: first none, with the pointer on the
+    // caption (where the menu left it, the window's hint may show already).
+    const raster::Point caption = e2e::At(server, main, 60, e2e::FrameWidth + 5);
+    server.Run(
+        {"xdotool", "mousemove", "--sync", std::to_string(caption.X), std::to_string(caption.Y)});
+    ASSERT_TRUE(WaitFor([&] { return OursShown(server) == 0; })) << "a pop-up stays";
     auto before = e2e::PopupWindows(server);
     // Beside the point clicked later: a move to where the pointer already is never syncs.
     server.Run({"xdotool", "mousemove", "--sync", std::to_string(inside.X + 2),
@@ -351,6 +371,9 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     }
 
     // Another program's window over ours, activated: the frames' stacking shows ours on top.
+    // The pointer rests on neither, where a manager whose focus follows it leaves the focus be.
+    server.Run({"xdotool", "mousemove", "--sync", std::to_string(Work.Left + 200),
+                std::to_string(Work.Top + 200)});
     raster::Rect ours = server.Geometry(main);
     Window other = server.CreateForeignWindow(
         raster::Rect::FromSize(ours.Left - 100, ours.Top - 100, 300, 250), "other program");

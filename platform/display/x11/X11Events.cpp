@@ -114,11 +114,8 @@ void X11Events::OnRoot(XEvent& e) {
 
 void X11Events::Locate(X11Surface& s, unsigned long serial, std::optional<raster::Point> origin,
                        Out& out) {
-    if (!origin)
-        return;
-    const raster::Point outer = s.Frame.Outer(*origin); // the program's place is the frame's
-    if (FPlacement.SeenAt(s, serial, outer))
-        Moved(s, outer, out);
+    if (origin && FPlacement.SeenAt(s, serial, *origin))
+        Moved(s, *origin, out);
 }
 
 void X11Events::Moved(const X11Surface& s, raster::Point at, Out& out) {

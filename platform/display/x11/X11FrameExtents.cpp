@@ -16,7 +16,7 @@ raster::Rect FrameExtents::Shrink(raster::Rect work) const {
     if (IsNone())
         return work;
     const int width = work.Width() - Left - Right, height = work.Height() - Top - Bottom;
-    return raster::Rect::FromSize(work.Left, work.Top, width > 0 ? width : 1,
+    return raster::Rect::FromSize(work.Left + Left, work.Top + Top, width > 0 ? width : 1,
                                   height > 0 ? height : 1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The frame a window manager puts around one of our windows, though the window draws its own
-// caption and asks for none (twm, fvwm, herbstluftwm do). The program's place of a window is the
-// place of its outer edge: the frame's corner, the window itself inside it by the frame's left
-// and top. Learned from _NET_FRAME_EXTENTS, or else from the frame window around ours.
+// caption and asks for none (twm, fvwm, herbstluftwm do). The program's place of a window stays
+// the window's own corner, so that its pixels and the pointer agree with it; the work area it is
+// told of is where that corner may go with the whole frame inside the real one. Learned from
+// _NET_FRAME_EXTENTS, or else from the frame window around ours.
 #include "platform/raster/Geometry.h"
 
 #include <optional>
@@ -15,10 +16,7 @@ struct FrameExtents {
 
     friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
     bool IsNone() const { return *this == FrameExtents{}; }
-    // The window's own corner for an outer corner, and back.
-    raster::Point Inner(raster::Point outer) const { return {outer.X + Left, outer.Y + Top}; }
-    raster::Point Outer(raster::Point inner) const { return {inner.X - Left, inner.Y - Top}; }
-    // A work area less what the frame takes of it: where a window of the program's size may go.
+    // A work area less what the frame takes of it on each side: where the window itself may go.
     raster::Rect Shrink(raster::Rect work) const;
 };
 

@@ -70,9 +70,7 @@ void X11Placement::Send(X11Surface& s) {
     if (s.OwnMoves.size() >= 32)
         s.OwnMoves.erase(s.OwnMoves.begin());
     s.OwnMoves.push_back(s.Corner());
-    // The window itself goes inside the manager's frame, whose corner is the program's place.
-    const raster::Point inner = s.Frame.Inner(s.Corner());
-    const raster::Rect bounds = s.Bounds.Offset(inner.X - s.Bounds.Left, inner.Y - s.Bounds.Top);
+    const raster::Rect bounds = s.Bounds;
     if (bounds.Width() == sent.Width() && bounds.Height() == sent.Height()) {
         XMoveWindow(Dpy(), s.Win, bounds.Left, bounds.Top);
         if (s.Managed())
@@ -114,7 +112,6 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
         Window child = None;
         XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child);
     }
-    at = s.Frame.Outer(at); // the program's place is the frame's corner
     // A confirmation of our own move is no news while the caller still believes in one of our
     // moves from then on; it is news after the manager moved the window in between.
     const raster::Point believed = s.Corner();
@@ -211,8 +208,6 @@ bool X11Placement::PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out) {
     raster::Point now;
     if (!AskCorner(s, now))
         return !Lost();
-    // What the manager told before the frame was known was the window's own corner.
-    now = s.Frame.Outer(now);
     const raster::Point believed = s.Corner();
     s.Bounds = s.Bounds.Offset(now.X - s.Bounds.Left, now.Y - s.Bounds.Top);
     s.Sent = s.Bounds;
@@ -251,9 +246,12 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
     if (desktop) {
         FDesktop.Monitor = FConnection.PrimaryMonitor();
         FDesktop.Work = FConnection.WorkArea();
-        FDesktop.Mapping.Origin = {FDesktop.Work.Left, FDesktop.Work.Top};
     }
     FDesktop.Frame = frame.value_or(FDesktop.Frame);
+    // The program's origin is where a window's own corner goes with its frame in the corner of
+    // the work area.
+    const raster::Rect free = FDesktop.Frame.Shrink(FDesktop.Work);
+    FDesktop.Mapping.Origin = {free.Left, free.Top};
     if (FDesktop.Monitor == before.Monitor && FDesktop.Work == before.Work &&
         FDesktop.Frame == before.Frame)
         return;
@@ -304,11 +302,8 @@ bool X11Placement::SeenAt(X11Surface& s, unsigned long serial, raster::Point ori
 
 bool X11Placement::WhereItIs(const X11Surface& s, raster::Point& at) {
     Window child = None;
-    if (!XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) ||
-        Lost())
-        return false;
-    at = s.Frame.Outer(at); // the program's place is the frame's corner
-    return true;
+    return XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) &&
+           !Lost();
 }
 
 } // namespace display

@@ -29,7 +29,7 @@ void X11Stacking::Map(X11Surface& s) {
     s.CoverRaises = 0;
     s.CoverRaisesSpent = false;
     XMapRaised(Dpy(), s.Win);
-    if (!FConnection.HasWindowManager())
+    if (!UnderManager())
         RestackOwn();
 }
 
@@ -43,7 +43,7 @@ void X11Stacking::Raise(X11Surface& s) {
             break;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->RaiseOrder = ++FRaiseCounter;
-    if (FConnection.HasWindowManager())
+    if (UnderManager())
         XRaiseWindow(Dpy(), s.Win); // the manager keeps the layers
     else
         RestackOwn();
@@ -189,8 +189,11 @@ std::vector<X11Surface*> X11Stacking::ShownFrom(int lowest) {
 // Our shown windows of layer `lowest` and above, on top of the others in their rank's order.
 void X11Stacking::RaiseInRankOrder(int lowest) {
     std::vector<Window> order;
+    // Only the root's children can be stacked among each other: a window in a frame would fail
+    // the whole request.
     for (X11Surface* s : ShownFrom(lowest))
-        order.push_back(s->Win);
+        if (!s->Reframed)
+            order.push_back(s->Win);
     if (order.empty())
         return;
     XRaiseWindow(Dpy(), order.front());

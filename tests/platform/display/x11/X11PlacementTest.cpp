@@ -75,29 +75,23 @@ TEST(FrameExtents, FromAnotherProgramThatMakeNoSenseAreNone) {
     }
 }
 
-// The program's place is the frame's corner: the window itself goes inside by the frame's left
-// and top, and the work area it is told of leaves room for the frame's right and bottom.
-TEST(FrameExtents, MoveTheWindowInsideAndTakeTheirShareOfTheWorkArea) {
+// The work area the program is told of is where the window's own corner may go with the whole
+// frame inside the real one.
+TEST(FrameExtents, TakeTheirShareOfTheWorkAreaOnEachSide) {
     const Rect work{40, 30, 1024, 768};
     struct Case {
         const char* Name;
         FrameExtents Frame;
-        raster::Point Inner; // of the outer corner 40, 30
         Rect Free;
     };
     const Case cases[] = {
-        {"no frame", FrameExtents{}, {40, 30}, work},
-        {"fvwm's", FrameExtents{5, 5, 23, 5}, {45, 53}, Rect{40, 30, 1014, 740}},
-        {"a title only", FrameExtents{0, 0, 20, 0}, {40, 50}, Rect{40, 30, 1024, 748}},
-        {"larger than the area",
-         FrameExtents{500, 500, 400, 400},
-         {540, 430},
-         Rect::FromSize(40, 30, 1, 1)},
+        {"no frame", FrameExtents{}, work},
+        {"fvwm's", FrameExtents{5, 5, 23, 5}, Rect{45, 53, 1019, 763}},
+        {"a title only", FrameExtents{0, 0, 20, 0}, Rect{40, 50, 1024, 768}},
+        {"larger than the area", FrameExtents{500, 500, 400, 400}, Rect::FromSize(540, 430, 1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(c.Frame.Inner({40, 30}), c.Inner);
-        EXPECT_EQ(c.Frame.Outer(c.Inner), (raster::Point{40, 30}));
         EXPECT_EQ(c.Frame.Shrink(work), c.Free);
     }
 }
