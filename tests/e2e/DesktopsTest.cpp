@@ -28,6 +28,9 @@ struct Desktop {
     bool KeepsModalState;   // keeps a dialog's _NET_WM_STATE_MODAL
     bool LeavesMenuKey;     // binds no Menu key of its own
     int OwnTop = 0;         // the height of a bar of its own along the top, which stays
+    // Whether ours stays above another program's window: not where the manager runs it as a
+    // window that fills the screen.
+    bool OursAbove() const { return !FillsScreen; }
 };
 
 // The managers' own panels are turned off, so that the work area is what our panels leave.
@@ -383,8 +386,11 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
         << "the other window was not activated";
     // Give the manager time for what it does after activating (raising among them).
     WaitFor([] { return false; }, 300);
-    EXPECT_GT(StackIndex(server, TopFrame(server, main)),
-              StackIndex(server, TopFrame(server, other)));
+    EXPECT_EQ(StackIndex(server, TopFrame(server, main)) >
+                  StackIndex(server, TopFrame(server, other)),
+              d.OursAbove());
+    if (!d.OursAbove()) // as the manager's task switcher would
+        Activate(server, main);
 
     // Alt+F4 on our window ends the program with exit code 0.
     e2e::Click(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 1);

@@ -1,7 +1,8 @@
-// The real program under window managers that keep no topmost state (twm, evilwm, fvwm,
-// matchbox) and one that does (openbox): another program's window activated over ours ends
-// below it, the other program keeping the focus; and one that raises itself whenever it is
-// covered is answered a few times only.
+// The real program under window managers that keep no topmost state (twm, evilwm, fvwm) and one
+// that does (openbox): another program's window activated over ours ends below it, the other
+// program keeping the focus; and one that raises itself whenever it is covered is answered a few
+// times only. (matchbox, which runs ours as a window filling the screen, has ours not kept above:
+// the desktops table checks it.)
 #include "tests/e2e/Pinger.h"
 #include "tests/e2e/VantrelRun.h"
 
@@ -45,8 +46,7 @@ struct Desktop {
     const char* Name;
     std::vector<std::string> Command; // "RC" stands for the settings file
     const char* Settings;
-    bool KeepsAbove;  // the manager itself keeps a topmost window over the others
-    bool FillsScreen; // with every window, so that no window of the test's stays out of the way
+    bool KeepsAbove; // the manager itself keeps a topmost window over the others
 
     std::vector<std::string> CommandWith(const std::string& rc) const {
         std::vector<std::string> out = Command;
@@ -59,12 +59,11 @@ struct Desktop {
 const Desktop Managers[] = {
     // twm would wait for the user to place a window whose position the hints do not give; in
     // the C locale it loads one font, not a font set of every charset.
-    {"twm", {"env", "LC_ALL=C", "twm", "-f", "RC"}, "RandomPlacement\n", false, false},
-    {"evilwm", {"evilwm"}, "", false, false},
+    {"twm", {"env", "LC_ALL=C", "twm", "-f", "RC"}, "RandomPlacement\n", false},
+    {"evilwm", {"evilwm"}, "", false},
     // Without its default panels and banner.
-    {"fvwm", {"fvwm", "-f", "RC"}, "# nothing but the defaults\n", false, false},
-    {"matchbox", {"matchbox-window-manager"}, "", false, true},
-    {"openbox", {"openbox", "--sm-disable"}, "", true, false},
+    {"fvwm", {"fvwm", "-f", "RC"}, "# nothing but the defaults\n", false},
+    {"openbox", {"openbox", "--sm-disable"}, "", true},
 };
 
 void PrintTo(const Desktop& d, std::ostream* out) {
@@ -148,10 +147,9 @@ void Activate(const TestServer& server, Window w) {
     XSync(server.Peer(), False);
 }
 
-// Raises a window of another program as one that fights for the top would: its own window, or
-// the manager's frame around it where the manager leaves a client's raise undone.
-void RaiseItself(const TestServer& server, Window w, bool frame) {
-    XRaiseWindow(server.Peer(), frame ? TopFrame(server, w) : w);
+// Raises a window of another program as one that fights for the top would.
+void RaiseItself(const TestServer& server, Window w) {
+    XRaiseWindow(server.Peer(), w);
     XSync(server.Peer(), False);
 }
 
@@ -225,18 +223,12 @@ TEST_P(RaiseWar, RaisesOverAWindowThatRaisesItselfAreFew) {
     const int probeY = ours.Top + ours.Height() / 2 < 384 ? 600 : 10;
     bool probeLower = false;
     Window probe =
-        d.FillsScreen
-            ? fighter
-            : server.CreateForeignWindow(raster::Rect::FromSize(probeX, probeY, 10, 10), "probe");
+        server.CreateForeignWindow(raster::Rect::FromSize(probeX, probeY, 10, 10), "probe");
     ASSERT_TRUE(WaitFor([&] { return server.Viewable(fighter) && server.Viewable(probe); }));
     e2e::Pinger program(server, main);
     // The manager has carried out what was asked of it before: the probe, moved by a
-    // request to the manager, is there once the manager has come to it. matchbox carries
-    // out none of the raises (the program and the fighter raise their frames), and a probe
-    // of its would fill the screen.
+    // request to the manager, is there once the manager has come to it.
     auto managerDone = [&] {
-        if (d.FillsScreen)
-            return;
         const raster::Rect was = server.Geometry(probe);
         probeLower = !probeLower;
         XMoveWindow(peer, probe, probeX, probeY + (probeLower ? 50 : 0));
@@ -263,7 +255,7 @@ TEST_P(RaiseWar, RaisesOverAWindowThatRaisesItselfAreFew) {
     // round in which ours did not.
     int raises = 0;
     for (int round = 0; round < 40; ++round) {
-        RaiseItself(server, fighter, d.FillsScreen);
+        RaiseItself(server, fighter);
         settle();
         if (!covered())
             break;

@@ -78,6 +78,11 @@ void X11Stacking::StateDeleted(X11Surface& s) {
 void X11Stacking::Covered(X11Surface& s) {
     if (FConnection.WmSupports(FConnection.Atoms().NetWmStateAbove) && !s.AboveDropped)
         return;
+    // A manager that made the window fill its screen (matchbox) runs it as one of its full
+    // windows: raised past the manager it would hide every other program, and the manager's keys
+    // (its Alt+F4) would act on a window the user cannot see.
+    if (!s.Grown.IsEmpty())
+        return;
     const Cover cover = CoverOf(s);
     if (cover.ByPlain && !cover.ByTopmost && TakeCoverRaise(s))
         RaiseTopLayers();
