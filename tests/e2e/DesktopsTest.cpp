@@ -2,6 +2,7 @@
 // (the top and the left, or the right and the bottom): where "Unten rechts" and "Oben links" put
 // the window, that it stays above another program's window activated over it, and that Alt+F4
 // ends it.
+#include "tests/e2e/ManagerHome.h"
 #include "tests/e2e/Pinger.h"
 #include "tests/e2e/VantrelRun.h"
 
@@ -45,7 +46,7 @@ const Desktop Managers[] = {
     {"twm", {"twm"}, false, false, true, true},
     {"evilwm", {"evilwm"}, false, false, false, true},
     {"fvwm", {"fvwm"}, false, false, true, true},
-    {"herbstluftwm", {"herbstluftwm", "--autostart", "hlwm/autostart"}, false, false, true, true},
+    {"herbstluftwm", {"herbstluftwm"}, false, false, false, true},
     // awesome's own bar stays: it is the one a user of it has (21 px with the default face).
     {"awesome", {"awesome"}, false, false, true, true, 21},
     {"matchbox", {"matchbox-window-manager"}, false, true, true, true},
@@ -69,88 +70,6 @@ void PrintTo(const Desktop& d, std::ostream* out) {
 
 void PrintTo(const Panels& p, std::ostream* out) {
     *out << p.Name;
-}
-
-// A home of the test's own for the managers' settings.
-class Home {
-public:
-    Home() {
-        char pattern[] = "/tmp/vantrel-desktop-XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        FPath = pattern;
-        namespace fs = std::filesystem;
-        fs::create_directories(FPath + "/.icewm");
-        fs::create_directories(FPath + "/.fluxbox");
-        fs::create_directories(FPath + "/i3");
-        fs::create_directories(FPath + "/hlwm");
-        fs::create_directories(FPath + "/.fvwm");
-        // fvwm's own button bar reserves 120 px on the right; a settings file of ours has none.
-        std::ofstream(FPath + "/.fvwm/config") << "# no modules\n";
-        std::ofstream(FPath + "/.jwmrc") << "<?xml version=\"1.0\"?>\n<JWM></JWM>\n";
-        std::ofstream(FPath + "/.icewm/preferences") << "ShowTaskBar=0\n";
-        std::ofstream(FPath + "/.fluxbox/init") << "session.screen0.toolbar.visible: false\n";
-        // Marked as of the current format: an old one would be converted, with a bar added.
-        std::ofstream(FPath + "/i3/config") << "# i3 config file (v4)\nfont pango:monospace 8\n";
-        // herbstluftwm's own settings without its panel, which needs programs we do not install.
-        {
-            std::ifstream in("/etc/xdg/herbstluftwm/autostart");
-            std::ofstream out(FPath + "/hlwm/autostart");
-            for (std::string line; std::getline(in, line) && line != "# find the panel";)
-                out << line << "\n";
-        }
-        fs::permissions(FPath + "/hlwm/autostart", fs::perms::owner_all, fs::perm_options::replace,
-                        FIgnored);
-        if (const char* old = std::getenv("HOME"))
-            FOld = old;
-        setenv("HOME", FPath.c_str(), 1);
-        FOldDir = std::filesystem::current_path();
-        std::filesystem::current_path(FPath); // i3's config is named relative to it
-    }
-    ~Home() {
-        if (FPath.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::current_path(FOldDir, ignored);
-        if (!FOld.empty())
-            setenv("HOME", FOld.c_str(), 1);
-        std::filesystem::remove_all(FPath, ignored);
-    }
-
-private:
-    std::string FPath, FOld;
-    std::filesystem::path FOldDir;
-    std::error_code FIgnored;
-};
-
-// The root's child that holds `w`: the manager's frame, or the window itself.
-Window TopFrame(const TestServer& server, Window w) {
-    for (;;) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(server.Peer(), w, &root, &parent, &children, &count))
-            return None;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            return w;
-        w = parent;
-    }
-}
-
-// Position in the root's bottom-to-top list of children; -1 if absent.
-int StackIndex(const TestServer& server, Window frame) {
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
-        return -1;
-    int index = -1;
-    for (unsigned i = 0; i < count; ++i)
-        if (children[i] == frame)
-            index = int(i);
-    if (children)
-        XFree(children);
-    return index;
 }
 
 // The viewable windows named `name`, wherever a manager has put them.
@@ -184,19 +103,6 @@ int OursShown(const TestServer& server) {
         }
     }
     return count;
-}
-
-// The outer edge of what shows of `w`: its frame's, with the frame's border.
-raster::Rect Outer(const TestServer& server, Window w) {
-    const Window frame = TopFrame(server, w);
-    Window root = None;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    XGetGeometry(server.Peer(), frame, &root, &x, &y, &width, &height, &border, &depth);
-    const raster::Rect inside = server.Geometry(frame);
-    const int b = int(border);
-    return raster::Rect::FromSize(inside.Left - b, inside.Top - b, inside.Width() + 2 * b,
-                                  inside.Height() + 2 * b);
 }
 
 raster::Rect PublishedWorkArea(const TestServer& server) {
@@ -267,11 +173,13 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     const Panels& panels = std::get<1>(GetParam());
     raster::Rect Work = panels.Work();
     Work.Top = std::max(Work.Top, d.OwnTop);
-    if (!x11test::HaveProgram(d.Command[0]) || !x11test::HaveProgram(d.Command.back()))
+    const std::string& program = d.Command[d.Command[0] == "dbus-run-session" ? 1 : 0];
+    if (!x11test::HaveProgram(d.Command[0]) || !x11test::HaveProgram(program))
         GTEST_SKIP() << d.Name << " is not installed";
-    Home home;
+    e2e::ManagerHome home;
     TestServer server(24, true, {}, {}, d.Command);
     REQUIRE_SERVER(server);
+    ASSERT_TRUE(home.Started(d.Name)) << d.Name << " did not read its settings";
     pid_t dock = x11test::Spawn({E2E_DOCK, std::to_string(panels.Top), std::to_string(panels.Left),
                                  std::to_string(panels.Right), std::to_string(panels.Bottom)});
     ASSERT_TRUE(WaitFor([&] { return CountViewable(server, server.Root(), "e2e dock") == 2; }))
@@ -285,7 +193,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     // Where the window is: the outer edge of what shows of it, the manager's frame (with its
     // border) where it puts one around it anyway. A manager that fills the work area with it has
     // the say.
-    auto outer = [&] { return Outer(server, main); };
+    auto outer = [&] { return server.OuterRect(main); };
     auto sized = [&] {
         const raster::Rect c = server.Geometry(main);
         return c.Width() == e2e::OuterWidth && c.Height() == e2e::OuterHeight;
@@ -322,11 +230,11 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     Window info = None;
     ASSERT_TRUE(server.WaitForWindow("Info", info)) << "no info window appeared";
     EXPECT_TRUE(WaitFor([&] {
-        const raster::Rect frame = server.Geometry(TopFrame(server, info));
+        const raster::Rect frame = server.OuterRect(info);
         return server.Viewable(info) && frame.Intersect(Work) == frame;
     })) << "the info window's frame "
-        << server.Geometry(TopFrame(server, info)).Left << ", "
-        << server.Geometry(TopFrame(server, info)).Top << " leaves the work area";
+        << server.OuterRect(info).Left << ", " << server.OuterRect(info).Top
+        << " leaves the work area";
     Window owner = None;
     EXPECT_TRUE(XGetTransientForHint(server.Peer(), info, &owner) && owner == main);
     const Atom modal = server.Intern("_NET_WM_STATE_MODAL");
@@ -386,9 +294,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
         << "the other window was not activated";
     // Give the manager time for what it does after activating (raising among them).
     WaitFor([] { return false; }, 300);
-    EXPECT_EQ(StackIndex(server, TopFrame(server, main)) >
-                  StackIndex(server, TopFrame(server, other)),
-              d.OursAbove());
+    EXPECT_EQ(server.StackedAbove(main, other), d.OursAbove());
     if (!d.OursAbove()) // as the manager's task switcher would
         Activate(server, main);
 

@@ -2,7 +2,7 @@
 // it asks for none (twm, fvwm, herbstluftwm), with panels of another program along the top
 // (30 px) and the left (40 px): the program places the window without the user's help, and
 // wherever it puts it, the whole frame is inside the work area.
-#include "tests/e2e/DesktopFrames.h"
+#include "tests/e2e/ManagerHome.h"
 
 #include <gtest/gtest.h>
 
@@ -66,24 +66,24 @@ TEST_P(Frames, PutTheWholeFrameInsideTheWorkArea) {
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.Outcome();
     // The manager frames it, or this test shows nothing.
-    ASSERT_TRUE(WaitFor([&] { return e2e::OuterFrame(server, main) != server.Geometry(main); }))
+    ASSERT_TRUE(WaitFor([&] { return server.OuterRect(main) != server.Geometry(main); }))
         << f.Name << " puts no frame around the window";
 
     // "Unten rechts" at the start, and chosen again after "Oben links": the frame 20 px inside
     // the work area's right and bottom edges.
     auto atBottomRight = [&] {
-        const raster::Rect frame = e2e::OuterFrame(server, main);
+        const raster::Rect frame = server.OuterRect(main);
         return frame.Right == Work.Right - 20 && frame.Bottom == Work.Bottom - 20;
     };
-    EXPECT_TRUE(WaitFor(atBottomRight)) << "the frame at " << Text(e2e::OuterFrame(server, main));
+    EXPECT_TRUE(WaitFor(atBottomRight)) << "the frame at " << Text(server.OuterRect(main));
     Choose(server, main, 0); // "Oben links": the frame at the work area's corner
     EXPECT_TRUE(WaitFor([&] {
-        const raster::Rect frame = e2e::OuterFrame(server, main);
+        const raster::Rect frame = server.OuterRect(main);
         return frame.Left == Work.Left && frame.Top == Work.Top;
     })) << "the frame at "
-        << Text(e2e::OuterFrame(server, main)) << "; ";
+        << Text(server.OuterRect(main)) << "; ";
     Choose(server, main, 1);
-    EXPECT_TRUE(WaitFor(atBottomRight)) << "the frame at " << Text(e2e::OuterFrame(server, main));
+    EXPECT_TRUE(WaitFor(atBottomRight)) << "the frame at " << Text(server.OuterRect(main));
     kill(dock, SIGTERM);
     x11test::Reap(dock, 5000);
 }

@@ -70,39 +70,6 @@ void PrintTo(const Desktop& d, std::ostream* out) {
     *out << d.Name;
 }
 
-// The root's child that holds `w`: the manager's frame, or the window itself.
-Window TopFrame(const TestServer& server, Window w) {
-    for (int depth = 0; depth < 8; ++depth) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(server.Peer(), w, &root, &parent, &children, &count))
-            return None;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            return w;
-        w = parent;
-    }
-    return w;
-}
-
-// Whether `upper`'s frame lies above `lower`'s among the root's children.
-bool StackedAbove(const TestServer& server, Window upper, Window lower) {
-    const Window a = TopFrame(server, upper), b = TopFrame(server, lower);
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
-        return false;
-    int at = -1, bt = -1;
-    for (unsigned i = 0; i < count; ++i) {
-        at = children[i] == a ? int(i) : at;
-        bt = children[i] == b ? int(i) : bt;
-    }
-    if (children)
-        XFree(children);
-    return at >= 0 && bt >= 0 && at > bt;
-}
-
 bool Supports(const TestServer& server, const char* atom) {
     auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
     return std::find(supported.begin(), supported.end(), server.Intern(atom)) != supported.end();
@@ -125,7 +92,7 @@ bool Focused(const TestServer& server, Window w) {
     if (Supports(server, "_NET_ACTIVE_WINDOW"))
         return ActiveWindow(server) == w;
     const Window focus = FocusWindow(server);
-    return focus == w || (focus != None && TopFrame(server, focus) == TopFrame(server, w));
+    return focus == w || (focus != None && server.TopLevel(focus) == server.TopLevel(w));
 }
 
 // Activates another program's window as a user would: through the manager where it knows
@@ -183,7 +150,7 @@ TEST_P(KeepAbove, StaysAboveAnActivatedWindowOfAnotherProgram) {
     Activate(server, other);
     ASSERT_TRUE(WaitFor([&] { return Focused(server, other); }))
         << "the other window was not activated";
-    EXPECT_TRUE(WaitFor([&] { return StackedAbove(server, main, other); }))
+    EXPECT_TRUE(WaitFor([&] { return server.StackedAbove(main, other); }))
         << "ours stays below the other program's window";
     // Where both show, ours does: the client area's background, not the other's colour.
     EXPECT_TRUE(WaitFor([&] {
@@ -263,7 +230,7 @@ TEST_P(RaiseWar, RaisesOverAWindowThatRaisesItselfAreFew) {
     }
     EXPECT_GE(raises, 1) << "ours never raised itself over the fighter";
     EXPECT_LE(raises, 10) << "a war of raises";
-    EXPECT_TRUE(StackedAbove(server, fighter, main));
+    EXPECT_TRUE(server.StackedAbove(fighter, main));
 }
 
 std::string NameOf(const testing::TestParamInfo<Desktop>& info) {

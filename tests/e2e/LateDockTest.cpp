@@ -2,6 +2,7 @@
 // the window at the bottom right moves above it, to where it would have been with the panel
 // there first; and when the panel goes again, back to the screen's corner (a panel that
 // restarts leaves the window where it was).
+#include "tests/e2e/ManagerHome.h"
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
@@ -30,38 +31,6 @@ const Desktop Desktops[] = {
     {"i3", {"i3", "-c", "i3/config"}},
 };
 
-// A home of the test's own, with i3's settings (no bar of its own).
-class Home {
-public:
-    Home() {
-        char pattern[] = "/tmp/vantrel-latedock-XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        FPath = pattern;
-        std::filesystem::create_directories(FPath + "/i3");
-        // Marked as of the current format: an old one would be converted, with a bar added.
-        std::ofstream(FPath + "/i3/config") << "# i3 config file (v4)\nfont pango:monospace 8\n";
-        if (const char* old = std::getenv("HOME"))
-            FOld = old;
-        setenv("HOME", FPath.c_str(), 1);
-        FOldDir = std::filesystem::current_path();
-        std::filesystem::current_path(FPath); // i3's config is named relative to it
-    }
-    ~Home() {
-        if (FPath.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::current_path(FOldDir, ignored);
-        if (!FOld.empty())
-            setenv("HOME", FOld.c_str(), 1);
-        std::filesystem::remove_all(FPath, ignored);
-    }
-
-private:
-    std::string FPath, FOld;
-    std::filesystem::path FOldDir;
-};
-
 // "Unten rechts" in a work area ending at `bottom`: 20 px inside the right edge, a caption's
 // height above the bottom.
 raster::Rect BottomRight(int bottom) {
@@ -85,7 +54,7 @@ TEST_P(LateDock, MovesTheWindowAboveAPanelThatComesAndBackWhenItGoes) {
     const Desktop& d = GetParam();
     if (!d.Command.empty() && !x11test::HaveProgram(d.Command[0]))
         GTEST_SKIP() << d.Name << " is not installed";
-    Home home;
+    e2e::ManagerHome home;
     TestServer server(24, !d.Command.empty(), {}, {}, d.Command);
     REQUIRE_SERVER(server);
 

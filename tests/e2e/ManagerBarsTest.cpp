@@ -1,6 +1,7 @@
 // A manager with a bar of its own that is override-redirect and reserves its edge with a strut
 // that gives no spans, and may show a moment after the manager (awesome's top bar): "Oben links"
 // puts the window below the bar, not over it.
+#include "tests/e2e/ManagerHome.h"
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
@@ -54,35 +55,10 @@ bool Choose(const TestServer& server, Window main, int entry) {
     return true;
 }
 
-// A home of the test's own, so that no settings of the user's are read.
-class Home {
-public:
-    Home() {
-        char pattern[] = "/tmp/vantrel-bars-XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        FPath = pattern;
-        if (const char* old = std::getenv("HOME"))
-            FOld = old;
-        setenv("HOME", FPath.c_str(), 1);
-    }
-    ~Home() {
-        if (FPath.empty())
-            return;
-        if (!FOld.empty())
-            setenv("HOME", FOld.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-
-private:
-    std::string FPath, FOld;
-};
-
 TEST(ManagerBars, TopLeftIsBelowAwesomesBar) {
     if (!x11test::HaveProgram("awesome"))
         GTEST_SKIP() << "awesome is not installed";
-    Home home;
+    e2e::ManagerHome home;
     TestServer server(24, true, {}, {}, {"awesome"});
     REQUIRE_SERVER(server);
     VantrelRun run;

@@ -7,7 +7,7 @@
 // This Xvfb turns no output (its one CRTC has no rotations), so the turn is what a rotation
 // tells the clients: the screen and its monitor at the turned size, through RandR. The server
 // starts at the largest size and the test sets the landscape mode before the manager starts.
-#include "tests/e2e/DesktopFrames.h"
+#include "tests/e2e/ManagerHome.h"
 
 #include <gtest/gtest.h>
 
@@ -100,32 +100,32 @@ TEST_P(Rotation, KeepsTheWindowAtTheBottomRightOfTheTurnedScreen) {
     // 20 px inside the work area's right and bottom edges (no panels: the screen's), the frame
     // that twm adds included.
     auto atBottomRight = [&](int width, int height) {
-        const raster::Rect frame = e2e::OuterFrame(server, main);
+        const raster::Rect frame = server.OuterRect(main);
         return frame.Right == width - 20 && frame.Bottom == height - 20;
     };
     EXPECT_TRUE(WaitFor([&] { return atBottomRight(1024, 768); }))
-        << "at the start, the frame at " << Text(e2e::OuterFrame(server, main));
+        << "at the start, the frame at " << Text(server.OuterRect(main));
 
     ASSERT_TRUE(Turn(server, "768x1024"));
     int gap = 20; // between the frame and the bottom of the turned screen
     if (t.KeepsItsFirstScreen) {
         EXPECT_TRUE(WaitFor([&] {
-            const raster::Rect frame = e2e::OuterFrame(server, main);
+            const raster::Rect frame = server.OuterRect(main);
             return frame.Right == 768 - 20 && frame.Top == 768 - 16;
         })) << "turned, the frame at "
-            << Text(e2e::OuterFrame(server, main));
-        gap = 1024 - e2e::OuterFrame(server, main).Bottom;
+            << Text(server.OuterRect(main));
+        gap = 1024 - server.OuterRect(main).Bottom;
     } else {
         EXPECT_TRUE(WaitFor([&] { return atBottomRight(768, 1024); }))
-            << "turned, the frame at " << Text(e2e::OuterFrame(server, main));
+            << "turned, the frame at " << Text(server.OuterRect(main));
     }
     ASSERT_TRUE(Turn(server, "1024x768"));
     EXPECT_TRUE(WaitFor([&] {
-        const raster::Rect frame = e2e::OuterFrame(server, main);
+        const raster::Rect frame = server.OuterRect(main);
         return frame.Right == 1024 - 20 &&
                (frame.Bottom == 768 - gap || (t.KeepsItsFirstScreen && frame.Bottom == 768 - 20));
     })) << "turned back, the frame at "
-        << Text(e2e::OuterFrame(server, main));
+        << Text(server.OuterRect(main));
 
     if (manager > 0) {
         kill(manager, SIGTERM);

@@ -279,6 +279,49 @@ public:
                (a.all_event_masks & SubstructureRedirectMask) != 0;
     }
 
+    // The root's child that holds `w`: a manager's frame, or the window itself; None if gone.
+    Window TopLevel(Window w) const {
+        for (int depth = 0; depth < 8; ++depth) {
+            Window root = None, parent = None, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(FPeer, w, &root, &parent, &children, &count))
+                return None;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == None)
+                return w;
+            w = parent;
+        }
+        return w;
+    }
+
+    // What the screen shows of `w`: its top-level's rectangle with its border.
+    raster::Rect OuterRect(Window w) const {
+        Window root = None;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(FPeer, TopLevel(w), &root, &x, &y, &width, &height, &border, &depth))
+            return {};
+        return raster::Rect::FromSize(x, y, int(width + 2 * border), int(height + 2 * border));
+    }
+
+    // Whether `upper`'s top-level lies above `lower`'s among the root's children.
+    bool StackedAbove(Window upper, Window lower) const {
+        const Window a = TopLevel(upper), b = TopLevel(lower);
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FPeer, Root(), &root, &parent, &children, &count))
+            return false;
+        int at = -1, bt = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            at = children[i] == a ? int(i) : at;
+            bt = children[i] == b ? int(i) : bt;
+        }
+        if (children)
+            XFree(children);
+        return at >= 0 && bt >= 0 && at > bt;
+    }
+
     bool Viewable(Window w) const {
         XWindowAttributes a{};
         return XGetWindowAttributes(FPeer, w, &a) && a.map_state == IsViewable;

@@ -217,39 +217,6 @@ TEST(X11Stacking, OwnLayersWithoutAManager) {
 
 namespace {
 
-// The root's child that holds `w`: the manager's frame, or the window itself.
-Window TopLevel(const TestServer& server, Window w) {
-    for (int depth = 0; depth < 8; ++depth) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(server.Peer(), w, &root, &parent, &children, &count))
-            return None;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            return w;
-        w = parent;
-    }
-    return w;
-}
-
-// Whether `upper`'s top-level lies above `lower`'s among the root's children.
-bool StackedAbove(const TestServer& server, Window upper, Window lower) {
-    const Window a = TopLevel(server, upper), b = TopLevel(server, lower);
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(server.Peer(), server.Root(), &root, &parent, &children, &count))
-        return false;
-    int at = -1, bt = -1;
-    for (unsigned i = 0; i < count; ++i) {
-        at = children[i] == a ? int(i) : at;
-        bt = children[i] == b ? int(i) : bt;
-    }
-    if (children)
-        XFree(children);
-    return at >= 0 && bt >= 0 && at > bt;
-}
-
 // Waits until the backend has handled what came and the manager has carried out what the backend
 // asked of it: then a window of another program (`probe`, away from the others), moved to the
 // other end of the stack after that, is there once the manager has come to it.
@@ -257,11 +224,11 @@ void Settle(X11Fixture& f, Window probe, const std::vector<Window>& others) {
     const TestServer& server = f.Server;
     auto onTop = [&] {
         return std::all_of(others.begin(), others.end(),
-                           [&](Window w) { return StackedAbove(server, probe, w); });
+                           [&](Window w) { return server.StackedAbove(probe, w); });
     };
     auto atBottom = [&] {
         return std::all_of(others.begin(), others.end(),
-                           [&](Window w) { return StackedAbove(server, w, probe); });
+                           [&](Window w) { return server.StackedAbove(w, probe); });
     };
     f.Sync();
     f.Sync();
@@ -369,7 +336,7 @@ TEST(X11Stacking, TopmostRaisesItselfWhereNoManagerKeepsItAbove) {
             MapForeign(server, raster::Rect::FromSize(900, 700, 20, 20), Foreign::Plain, "probe");
         ASSERT_TRUE(WaitFor([&] { return server.Viewable(probe); }));
         Settle(f, probe, {ours, plain});
-        EXPECT_EQ(StackedAbove(server, ours, plain), c.Raised);
+        EXPECT_EQ(server.StackedAbove(ours, plain), c.Raised);
     }
 }
 
@@ -410,7 +377,7 @@ TEST(X11Stacking, RaisesOverAProgramThatRaisesItselfAreBounded) {
             for (int round = 0; round < 40; ++round) {
                 XRaiseWindow(peer, fighter);
                 XSync(peer, False);
-                EXPECT_TRUE(WaitFor([&] { return StackedAbove(server, fighter, ours); }));
+                EXPECT_TRUE(WaitFor([&] { return server.StackedAbove(fighter, ours); }));
                 settle();
                 if (!coverings())
                     break;
@@ -423,11 +390,11 @@ TEST(X11Stacking, RaisesOverAProgramThatRaisesItselfAreBounded) {
         const int first = fight();
         EXPECT_GE(first, 1) << "ours never raised itself over the fighter";
         EXPECT_LE(first, 10) << "a war of raises";
-        EXPECT_TRUE(StackedAbove(server, fighter, ours));
+        EXPECT_TRUE(server.StackedAbove(fighter, ours));
 
         f.Backend->RaiseSurface(id);
         settle();
-        ASSERT_TRUE(StackedAbove(server, ours, fighter)) << "ours was not brought up";
+        ASSERT_TRUE(server.StackedAbove(ours, fighter)) << "ours was not brought up";
         coverings();
         const int second = fight();
         EXPECT_GE(second, 1) << "brought up again, ours no longer keeps itself above";
