@@ -143,27 +143,6 @@ Window Focused(const TestServer& server) {
     return under; // our windows have no child windows
 }
 
-// Activates another program's window as a pager asks a manager that knows how, else as a click
-// would (raised and given the focus).
-void Activate(const TestServer& server, Window w) {
-    auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
-    const Atom active = server.Intern("_NET_ACTIVE_WINDOW");
-    if (std::find(supported.begin(), supported.end(), active) != supported.end()) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = active;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2; // as a pager asks
-        XSendEvent(server.Peer(), server.Root(), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    } else {
-        XRaiseWindow(server.Peer(), w);
-        XSetInputFocus(server.Peer(), w, RevertToPointerRoot, CurrentTime);
-    }
-    XSync(server.Peer(), False);
-}
-
 using Case = std::tuple<Desktop, Panels>;
 
 class Desktops : public testing::TestWithParam<Case> {};
@@ -289,14 +268,14 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     Window other = server.CreateForeignWindow(
         raster::Rect::FromSize(ours.Left - 100, ours.Top - 100, 300, 250), "other program");
     ASSERT_TRUE(WaitFor([&] { return server.Viewable(other); }));
-    Activate(server, other);
+    e2e::Activate(server, other);
     ASSERT_TRUE(WaitFor([&] { return Focused(server) == other; }))
         << "the other window was not activated";
     // Give the manager time for what it does after activating (raising among them).
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(server.StackedAbove(main, other), d.OursAbove());
     if (!d.OursAbove()) // as the manager's task switcher would
-        Activate(server, main);
+        e2e::Activate(server, main);
 
     // Alt+F4 on our window ends the program with exit code 0.
     e2e::Click(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 1);

@@ -95,25 +95,6 @@ bool Focused(const TestServer& server, Window w) {
     return focus == w || (focus != None && server.TopLevel(focus) == server.TopLevel(w));
 }
 
-// Activates another program's window as a user would: through the manager where it knows
-// activation (as a pager or task bar asks), else by a raise and the focus, as a click does.
-void Activate(const TestServer& server, Window w) {
-    if (Supports(server, "_NET_ACTIVE_WINDOW")) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = server.Intern("_NET_ACTIVE_WINDOW");
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2; // as a pager asks
-        XSendEvent(server.Peer(), server.Root(), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    } else {
-        XRaiseWindow(server.Peer(), w);
-        XSetInputFocus(server.Peer(), w, RevertToParent, CurrentTime);
-    }
-    XSync(server.Peer(), False);
-}
-
 // Raises a window of another program as one that fights for the top would.
 void RaiseItself(const TestServer& server, Window w) {
     XRaiseWindow(server.Peer(), w);
@@ -147,7 +128,7 @@ TEST_P(KeepAbove, StaysAboveAnActivatedWindowOfAnotherProgram) {
     Window other = server.CreateForeignWindow(
         raster::Rect::FromSize(ours.Left - 100, ours.Top - 100, 200, 150), "other program");
     ASSERT_TRUE(WaitFor([&] { return server.Viewable(other); }));
-    Activate(server, other);
+    e2e::Activate(server, other);
     ASSERT_TRUE(WaitFor([&] { return Focused(server, other); }))
         << "the other window was not activated";
     EXPECT_TRUE(WaitFor([&] { return server.StackedAbove(main, other); }))

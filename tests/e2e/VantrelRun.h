@@ -300,4 +300,25 @@ inline Window OpenMenu(const TestServer& server, raster::Point where) {
     return menu;
 }
 
+// Activates a window as a user would: through the manager where it knows activation (as a
+// pager or task bar asks), else by a raise and the focus, as a click does.
+inline void Activate(const TestServer& server, Window w) {
+    const Atom active = server.Intern("_NET_ACTIVE_WINDOW");
+    auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
+    if (std::find(supported.begin(), supported.end(), active) != supported.end()) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = active;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2; // as a pager asks
+        XSendEvent(server.Peer(), server.Root(), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        XRaiseWindow(server.Peer(), w);
+        XSetInputFocus(server.Peer(), w, RevertToParent, CurrentTime);
+    }
+    XSync(server.Peer(), False);
+}
+
 } // namespace e2e
