@@ -490,6 +490,22 @@ void X11Connection::NoteReparented(Window window) {
         FHiddenDocks.push_back(window);
 }
 
+Window X11Connection::TopLevelOf(Window w) const {
+    XFlush(FDisplay); // Xlib's requests go before xcb's
+    for (int depth = 0; depth < 8 && w != None; ++depth) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(FXcb, xcb_query_tree(FXcb, std::uint32_t(w)), nullptr);
+        if (!tree)
+            return None;
+        const Window parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == None)
+            return w;
+        w = parent;
+    }
+    return w;
+}
+
 bool X11Connection::Ours(Window window) const {
     const xcb_setup_t* setup = xcb_get_setup(FXcb);
     return (window & ~Window(setup->resource_id_mask)) == setup->resource_id_base;

@@ -74,6 +74,9 @@ public:
     // monitor less the struts of the docks on it, within the manager's _NET_WORKAREA.
     raster::Rect PrimaryMonitor() const;
     raster::Rect WorkArea() const;
+    // The root's child that holds `w`: a manager's frame, or `w` itself; None when it has gone.
+    // Our requests so far go out first.
+    Window TopLevelOf(Window w) const;
     // The root window's size, as the server last told (no request).
     raster::Rect RootRect() const { return FWhole; }
     // An event of the root window (or of the RandR extension): forgets the kept monitor and work

@@ -108,10 +108,8 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
     at = {e.x, e.y};
     // A real event of a reframed window is relative to the frame; the manager's synthetic one,
     // and any of a window still in the root, is in screen coordinates.
-    if (!e.send_event && s.Reframed) {
-        Window child = None;
-        XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child);
-    }
+    if (!e.send_event && s.Reframed)
+        AskCorner(s, at);
     // A confirmation of our own move is no news while the caller still believes in one of our
     // moves from then on; it is news after the manager moved the window in between.
     const raster::Point believed = s.Corner();
@@ -125,7 +123,7 @@ bool X11Placement::MovedByOthers(X11Surface& s, const XConfigureEvent& e, raster
         return false;
     // Any client can send a synthetic event, one with a false place too: the server says where
     // the window is.
-    if (e.send_event && !WhereItIs(s, at))
+    if (e.send_event && !AskCorner(s, at))
         return false;
     if (at == believed)
         return false;
@@ -152,27 +150,19 @@ bool X11Placement::LearnFrame(X11Surface& s) {
     if (s.Reframed)
         frame = FrameFromProperty(
             FConnection.Cardinals(s.Win, FConnection.Atoms().NetFrameExtents, XA_CARDINAL), screen);
-    for (Window w = s.Win; s.Reframed && !frame && !Lost();) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(Dpy(), w, &root, &parent, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        if (parent != root && parent != None) {
-            w = parent;
-            continue;
-        }
+    if (s.Reframed && !frame) {
+        const Window top = FConnection.TopLevelOf(s.Win);
+        Window root = None;
         int x = 0, y = 0;
         unsigned width = 0, height = 0, border = 0, depth = 0;
         raster::Point at;
-        if (w != s.Win && XGetGeometry(Dpy(), w, &root, &x, &y, &width, &height, &border, &depth) &&
+        if (top != None && top != s.Win &&
+            XGetGeometry(Dpy(), top, &root, &x, &y, &width, &height, &border, &depth) &&
             AskCorner(s, at))
             frame = FrameFromTree(
                 raster::Rect::FromSize(at.X, at.Y, s.Bounds.Width(), s.Bounds.Height()),
                 raster::Rect::FromSize(x, y, int(width + 2 * border), int(height + 2 * border)),
                 screen);
-        break;
     }
     if (Lost())
         return false;
@@ -186,11 +176,8 @@ void X11Placement::FrameChanged(X11Surface& s) {
     // Until the map (while the asked place is kept) PutWhereAsked will learn it.
     if (!s.Shown || !s.Reframed || s.AskedPlace)
         return;
-    const FrameExtents old = s.Frame;
-    if (!LearnFrame(s) || s.Frame == old)
-        return;
-    s.Sent = raster::Rect{}; // the server has the window where the old frame wanted it
-    FHeld = true;
+    // A new frame changes what is left of the work area: FollowDesktop takes it.
+    LearnFrame(s);
 }
 
 // A manager has placed the window on mapping it, before the map: where it is now is where it
@@ -298,12 +285,6 @@ bool X11Placement::SeenAt(X11Surface& s, unsigned long serial, raster::Point ori
     s.Bounds = s.Bounds.Offset(origin.X - s.Bounds.Left, origin.Y - s.Bounds.Top);
     s.Sent = s.Bounds;
     return true;
-}
-
-bool X11Placement::WhereItIs(const X11Surface& s, raster::Point& at) {
-    Window child = None;
-    return XTranslateCoordinates(Dpy(), s.Win, FConnection.Root(), 0, 0, &at.X, &at.Y, &child) &&
-           !Lost();
 }
 
 } // namespace display

@@ -54,7 +54,7 @@ public:
     // once more. False when the server is gone.
     bool PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out);
     // The manager has told of a new frame around a mapped window (fluxbox tells a title bar at
-    // first, then none): the window itself moves inside it, the frame's corner where it was.
+    // first, then none): the work area and the origin the program is told of follow it.
     void FrameChanged(X11Surface& s);
     // The screen, the monitors or the docks have changed: a window no longer wholly inside the
     // work area comes back in at its corner, and every window whose place in the platform's
@@ -73,8 +73,6 @@ private:
     void Put(X11Surface& s, raster::Rect bounds);
     // Sends the window's pending place, one request, and the hints for it.
     void Send(X11Surface& s);
-    // Where the server says the window's top-left is; false when it cannot say.
-    bool WhereItIs(const X11Surface& s, raster::Point& at);
     // A place the backend itself chooses while it handles events goes out at once.
     void PlaceNow(X11Surface& s, raster::Rect bounds);
     // Reads the frame that the manager has put around a window just mapped. False when the

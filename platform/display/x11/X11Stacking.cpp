@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace display {
 
@@ -205,25 +204,6 @@ void X11Stacking::RaiseInRankOrder(int lowest) {
     XRestackWindows(Dpy(), order.data(), int(order.size()));
 }
 
-namespace {
-
-// The root's child that holds `w`: the manager's frame, or `w` itself; none if it has gone.
-xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t w) {
-    for (int depth = 0; depth < 8 && w != XCB_NONE; ++depth) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, w), nullptr);
-        if (!tree)
-            return XCB_NONE;
-        const xcb_window_t parent = tree->parent, root = tree->root;
-        std::free(tree);
-        if (parent == root || parent == XCB_NONE)
-            return w;
-        w = parent;
-    }
-    return w;
-}
-
-} // namespace
-
 // Under a manager each raise is a request to it, which twm, evilwm and fvwm carry out. One that
 // does not (matchbox) keeps its frame as a window of its own that others may stack: the frame is
 // raised too. Asking for activation instead would take the focus from the user.
@@ -234,8 +214,7 @@ void X11Stacking::RaiseThroughManager(int lowest) {
         XRaiseWindow(Dpy(), (*it)->Win);
         if (!(*it)->Reframed)
             continue;
-        XFlush(Dpy()); // Xlib's requests go before xcb's
-        const xcb_window_t frame = TopLevelOf(x, xcb_window_t((*it)->Win));
+        const xcb_window_t frame = xcb_window_t(FConnection.TopLevelOf((*it)->Win));
         if (frame == XCB_NONE || frame == (*it)->Win)
             continue;
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -302,14 +281,6 @@ xcb_window_t ClientOf(xcb_connection_t* x, xcb_window_t top, Atom wmState) {
     return XCB_NONE;
 }
 
-Atom InternAtom(xcb_connection_t* x, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        x, xcb_intern_atom(x, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const Atom atom = reply ? reply->atom : None;
-    std::free(reply);
-    return atom;
-}
-
 // The windows at the top of the tree, not ours, above `ours` that are viewable and drawn and lie
 // over part of it.
 struct Over {
@@ -358,10 +329,8 @@ std::vector<Over> OthersOver(xcb_connection_t* x, Window root, xcb_window_t ours
 X11Stacking::Cover X11Stacking::CoverOf(const X11Surface& s) {
     xcb_connection_t* x = FConnection.Xcb();
     const X11Atoms& atoms = FConnection.Atoms();
-    if (FDockType == None)
-        FDockType = InternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK");
     Cover cover;
-    const xcb_window_t ours = s.Reframed ? TopLevelOf(x, xcb_window_t(s.Win)) : s.Win;
+    const xcb_window_t ours = s.Reframed ? xcb_window_t(FConnection.TopLevelOf(s.Win)) : s.Win;
     for (const Over& o : OthersOver(x, FConnection.Root(), ours, FSurfaces)) {
         // Some managers' frames are override-redirect (evilwm's, matchbox's); one that holds no
         // client is a menu or a tooltip.
@@ -380,7 +349,7 @@ X11Stacking::Cover X11Stacking::CoverOf(const X11Surface& s) {
             xcb_get_property(x, 0, client, std::uint32_t(atoms.NetWmWindowType), XA_ATOM, 0, 64);
         auto* stateReply = xcb_get_property_reply(x, state, nullptr);
         auto* typeReply = xcb_get_property_reply(x, type, nullptr);
-        if (Holds(stateReply, atoms.NetWmStateAbove) || Holds(typeReply, FDockType))
+        if (Holds(stateReply, atoms.NetWmStateAbove) || Holds(typeReply, atoms.NetWmWindowTypeDock))
             cover.ByTopmost = true;
         else
             cover.ByPlain = true;

@@ -59,7 +59,6 @@ private:
     X11Connection& FConnection;
     X11SurfaceList& FSurfaces;
     unsigned long FRaiseCounter = 0;
-    Atom FDockType = None; // interned when first needed
 };
 
 } // namespace display

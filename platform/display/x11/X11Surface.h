@@ -42,8 +42,8 @@ struct X11Surface {
     unsigned long RaiseOrder = 0;    // later raised (or shown) is higher within its layer
     bool ActivateWhenMapped = false; // activation asked for before the window could take it
     bool Reframed = false;           // a window manager has put it into a frame of its own
-    // That frame's sides, learned when mapped: the window itself is that far inside `Bounds`'s
-    // corner, which is the frame's.
+    // That frame's sides, learned when mapped: the window's own corner (`Bounds`) is that far
+    // inside the frame's.
     FrameExtents Frame;
     // Where the window was before a new monitor moved it, and the work area then: the next
     // change places it from there, so that a turn of the screen whose work area comes in a step
