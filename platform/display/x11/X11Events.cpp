@@ -38,13 +38,6 @@ InputEvent EventOf(const X11Surface& s, InputEvent::Type type) {
     return ev;
 }
 
-// The pointer's place on the screen less its place in the window: where the window is.
-template <typename PointerEvent> std::optional<raster::Point> OriginOf(const PointerEvent& p) {
-    if (!p.same_screen)
-        return std::nullopt;
-    return raster::Point{p.x_root - p.x, p.y_root - p.y};
-}
-
 } // namespace
 
 constexpr std::array<X11Events::Handler, LASTEvent> X11Events::MakeHandlers() {
@@ -112,10 +105,23 @@ void X11Events::OnRoot(XEvent& e) {
         FConnection.RefreshWmSupport();
 }
 
-void X11Events::Locate(X11Surface& s, unsigned long serial, std::optional<raster::Point> origin,
-                       Out& out) {
-    if (origin && FPlacement.SeenAt(s, serial, *origin))
-        Moved(s, *origin, out);
+// What every pointer event tells: where the window really is (the pointer's place on the screen
+// less its place in the window; a place nobody told of, or a false one believed, is mended before
+// the event), and the pointer's place in the window and on the screen.
+template <typename PointerEvent>
+InputEvent X11Events::PointerEventOf(X11Surface& s, InputEvent::Type type, const PointerEvent& p,
+                                     Out& out) {
+    if (p.same_screen) {
+        const raster::Point origin{p.x_root - p.x, p.y_root - p.y};
+        if (FPlacement.SeenAt(s, p.serial, origin))
+            Moved(s, origin, out);
+    }
+    InputEvent ev = EventOf(s, type);
+    ev.Position = {p.x, p.y};
+    ev.Beyond = s.Beyond(ev.Position);
+    ev.Screen = FPlacement.Map().FromScreen(raster::Point{p.x_root, p.y_root});
+    ev.Modifiers = ModifiersFromState(p.state);
+    return ev;
 }
 
 void X11Events::Moved(const X11Surface& s, raster::Point at, Out& out) {
@@ -125,12 +131,7 @@ void X11Events::Moved(const X11Surface& s, raster::Point at, Out& out) {
 }
 
 void X11Events::OnMotion(XEvent& e, X11Surface& s, Out& out) {
-    Locate(s, e.xmotion.serial, OriginOf(e.xmotion), out);
-    InputEvent ev = EventOf(s, InputEvent::Type::MouseMove);
-    ev.Position = {e.xmotion.x, e.xmotion.y};
-    ev.Beyond = s.Beyond(ev.Position);
-    ev.Screen = FPlacement.Map().FromScreen(raster::Point{e.xmotion.x_root, e.xmotion.y_root});
-    ev.Modifiers = ModifiersFromState(e.xmotion.state);
+    const InputEvent ev = PointerEventOf(s, InputEvent::Type::MouseMove, e.xmotion, out);
     // Only the latest position of a burst of motion matters.
     if (!out.empty() && out.back().EventType == InputEvent::Type::MouseMove &&
         out.back().Surface == s.Id)
@@ -144,30 +145,21 @@ void X11Events::OnCrossing(XEvent& e, X11Surface& s, Out& out) {
     const XCrossingEvent& c = e.xcrossing;
     if (c.mode != NotifyNormal || c.detail == NotifyInferior)
         return;
-    Locate(s, c.serial, OriginOf(c), out);
     // Entering tells where the pointer is, as a move would: a window that appears under a
     // resting pointer learns of it too.
-    InputEvent ev = EventOf(s, e.type == EnterNotify ? InputEvent::Type::MouseMove
-                                                     : InputEvent::Type::PointerLeft);
-    ev.Position = {c.x, c.y};
-    ev.Beyond = s.Beyond(ev.Position);
-    ev.Screen = FPlacement.Map().FromScreen(raster::Point{c.x_root, c.y_root});
-    ev.Modifiers = ModifiersFromState(c.state);
-    out.push_back(ev);
+    out.push_back(PointerEventOf(
+        s, e.type == EnterNotify ? InputEvent::Type::MouseMove : InputEvent::Type::PointerLeft, c,
+        out));
 }
 
 void X11Events::OnButton(XEvent& e, X11Surface& s, Out& out) {
     display::Button button;
     if (!ButtonOf(e.xbutton.button, button))
         return;
-    Locate(s, e.xbutton.serial, OriginOf(e.xbutton), out);
     const bool down = e.type == ButtonPress;
-    InputEvent ev = EventOf(s, down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp);
+    InputEvent ev = PointerEventOf(
+        s, down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp, e.xbutton, out);
     ev.MouseButton = button;
-    ev.Position = {e.xbutton.x, e.xbutton.y};
-    ev.Beyond = s.Beyond(ev.Position);
-    ev.Screen = FPlacement.Map().FromScreen(raster::Point{e.xbutton.x_root, e.xbutton.y_root});
-    ev.Modifiers = ModifiersFromState(e.xbutton.state);
     if (down)
         ev.Modifiers |= ModifierOfButton(button);
     else

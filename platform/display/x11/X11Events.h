@@ -10,7 +10,6 @@
 #include "platform/display/x11/X11SurfaceList.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace display {
@@ -33,9 +32,11 @@ private:
     void Handle(XEvent& e, Out& out);
     void OnRoot(XEvent& e);
 
-    // A pointer event of the window tells where it is (`origin`, when the pointer is on its
-    // screen): a place nobody told of, or a false one believed, is mended before the event.
-    void Locate(X11Surface& s, unsigned long serial, std::optional<raster::Point> origin, Out& out);
+    // The platform's event of an X pointer event (motion, crossing, button) of the window; a
+    // place of the window it shows is news of first goes out as a Moved event.
+    template <typename PointerEvent>
+    InputEvent PointerEventOf(X11Surface& s, InputEvent::Type type, const PointerEvent& p,
+                              Out& out);
     void Moved(const X11Surface& s, raster::Point at, Out& out);
 
     void OnMotion(XEvent& e, X11Surface& s, Out& out);
