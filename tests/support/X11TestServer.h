@@ -30,6 +30,19 @@ constexpr display::InputEvent::Type ExposeEvent = display::InputEvent::Type::Exp
 
 namespace x11test {
 
+// For a test's own stand-in window manager on `dpy`: takes the root's redirection and says it
+// manages the screen, with the check window a manager publishes.
+inline void ActAsManager(Display* dpy) {
+    Window root = DefaultRootWindow(dpy);
+    XSelectInput(dpy, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    Window check = XCreateSimpleWindow(dpy, root, -10, -10, 1, 1, 0, 0, 0);
+    Atom checkAtom = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    for (Window w : {root, check})
+        XChangeProperty(dpy, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&check), 1);
+    XSync(dpy, False);
+}
+
 inline bool HaveProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
@@ -277,6 +290,22 @@ public:
         XWindowAttributes a{};
         return XGetWindowAttributes(FPeer, Root(), &a) &&
                (a.all_event_masks & SubstructureRedirectMask) != 0;
+    }
+
+    // A panel of another program: a dock reserving `strut` (left, right, top, bottom, then the
+    // spans along each edge) at `r`, mapped.
+    Window CreateDock(raster::Rect r, const std::vector<long>& strut) const {
+        Window dock = XCreateSimpleWindow(FPeer, Root(), r.Left, r.Top, unsigned(r.Width()),
+                                          unsigned(r.Height()), 0, 0, 0x404040);
+        Atom type = Intern("_NET_WM_WINDOW_TYPE_DOCK");
+        XChangeProperty(FPeer, dock, Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&type), 1);
+        XChangeProperty(FPeer, dock, Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
+                        int(strut.size()));
+        XMapWindow(FPeer, dock);
+        XSync(FPeer, False);
+        return dock;
     }
 
     // The root's child that holds `w`: a manager's frame, or the window itself; None if gone.

@@ -16,22 +16,6 @@ using x11test::X11Fixture;
 
 namespace {
 
-// A panel of another program: a dock reserving `strut` (left, right, top, bottom, then the spans
-// along each edge) at `r`.
-Window CreateDock(const TestServer& server, raster::Rect r, const std::vector<long>& strut) {
-    Window dock = XCreateSimpleWindow(server.Peer(), server.Root(), r.Left, r.Top,
-                                      unsigned(r.Width()), unsigned(r.Height()), 0, 0, 0x404040);
-    Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
-    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
-                    int(strut.size()));
-    XMapWindow(server.Peer(), dock);
-    XSync(server.Peer(), False);
-    return dock;
-}
-
 // Lets the backend read what has come until `done` holds; the events it gave meanwhile.
 std::vector<InputEvent> Pump(display::Backend& backend, const std::function<bool()>& done,
                              int limitMs = 5000) {
@@ -69,10 +53,10 @@ TEST(X11Desktop, TheWorkAreaCornerIsThePlatformsOrigin) {
     X11Fixture f({.Connect = false});
     X11_REQUIRE_SERVER(f);
     TestServer& server = f.Server;
-    CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
-               {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
-    CreateDock(server, raster::Rect::FromSize(0, 30, 40, 738),
-               {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0});
+    server.CreateDock(raster::Rect::FromSize(0, 0, 1024, 30),
+                      {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+    server.CreateDock(raster::Rect::FromSize(0, 30, 40, 738),
+                      {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(f.Connect()) << f.Error;
     auto& backend = f.Backend;
     EXPECT_EQ(backend->WorkArea(), raster::Rect::FromSize(0, 0, 984, 738));
@@ -110,8 +94,8 @@ TEST(X11Desktop, ADockMappedBeforeTheFirstLookIsSeen) {
     X11_REQUIRE_BACKEND(f);
     TestServer& server = f.Server;
     auto& backend = f.Backend;
-    CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
-               {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+    server.CreateDock(raster::Rect::FromSize(0, 0, 1024, 30),
+                      {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
     for (int i = 0; i < 3; ++i)
         backend->Wait(backend->Now() + 10);
     EXPECT_EQ(backend->WorkArea(), raster::Rect::FromSize(0, 0, 1024, 738));
@@ -277,8 +261,8 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
          std::nullopt},
         {"a dock on top: the origin moves, the window fits and stays",
          [&] {
-             dock = CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 30),
-                               {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+             dock = server.CreateDock(raster::Rect::FromSize(0, 0, 1024, 30),
+                                      {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
          },
          raster::Rect{0, 0, 800, 570}, raster::Rect::FromSize(800 - 20 - w, 600 - 20 - h, w, h),
          raster::Point{800 - 20 - w, 600 - 20 - h - 30}},

@@ -26,13 +26,8 @@ public:
         FDisplay = XOpenDisplay(server.Name().c_str());
         if (!FDisplay)
             return;
+        x11test::ActAsManager(FDisplay);
         Window root = DefaultRootWindow(FDisplay);
-        XSelectInput(FDisplay, root, SubstructureRedirectMask | SubstructureNotifyMask);
-        Window check = XCreateSimpleWindow(FDisplay, root, -10, -10, 1, 1, 0, 0, 0);
-        Atom checkAtom = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-        for (Window w : {root, check})
-            XChangeProperty(FDisplay, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(&check), 1);
         Atom supported[] = {XInternAtom(FDisplay, "_NET_WM_STATE", False),
                             XInternAtom(FDisplay, "_NET_WM_STATE_ABOVE", False)};
         XChangeProperty(FDisplay, root, XInternAtom(FDisplay, "_NET_SUPPORTED", False), XA_ATOM, 32,

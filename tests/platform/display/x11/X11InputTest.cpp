@@ -603,14 +603,7 @@ public:
         FDisplay = XOpenDisplay(server.Name().c_str());
         if (!FDisplay)
             return;
-        Window root = DefaultRootWindow(FDisplay);
-        XSelectInput(FDisplay, root, SubstructureRedirectMask | SubstructureNotifyMask);
-        Window check = XCreateSimpleWindow(FDisplay, root, -10, -10, 1, 1, 0, 0, 0);
-        Atom checkAtom = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-        for (Window w : {root, check})
-            XChangeProperty(FDisplay, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(&check), 1);
-        XSync(FDisplay, False);
+        x11test::ActAsManager(FDisplay);
     }
     ~IgnoringManager() {
         if (FDisplay)

@@ -21,21 +21,6 @@ raster::Surface Pattern(int width, int height, int seed) {
     return s;
 }
 
-// A panel of another program: a dock reserving `strut` (left, right, top, bottom, then the spans
-// along each edge) at `r`.
-void CreateDock(const TestServer& server, raster::Rect r, const std::vector<long>& strut) {
-    Window dock = XCreateSimpleWindow(server.Peer(), server.Root(), r.Left, r.Top,
-                                      unsigned(r.Width()), unsigned(r.Height()), 0, 0, 0x404040);
-    Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
-    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    XChangeProperty(server.Peer(), dock, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
-                    int(strut.size()));
-    XMapWindow(server.Peer(), dock);
-    XSync(server.Peer(), False);
-}
-
 std::vector<unsigned> Doubled(const raster::Surface& s) {
     std::vector<unsigned> out;
     for (int y = 0; y < 2 * s.Height(); ++y)
@@ -117,14 +102,14 @@ TEST(X11Scaled, WindowsInFromTheWorkAreasCornersAreInByTheScaleTimesAsMuch) {
         X11Fixture f({.Connect = false});
         X11_REQUIRE_SERVER(f);
         TestServer& server = f.Server;
-        CreateDock(server, raster::Rect::FromSize(0, 0, 1024, 29),
-                   {0, 0, 29, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
-        CreateDock(server, raster::Rect::FromSize(0, 742, 1024, 26),
-                   {0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0, 1023});
-        CreateDock(server, raster::Rect::FromSize(0, 29, 40, 713),
-                   {40, 0, 0, 0, 29, 741, 0, 0, 0, 0, 0, 0});
-        CreateDock(server, raster::Rect::FromSize(993, 29, 31, 713),
-                   {0, 31, 0, 0, 0, 0, 29, 741, 0, 0, 0, 0});
+        server.CreateDock(raster::Rect::FromSize(0, 0, 1024, 29),
+                          {0, 0, 29, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+        server.CreateDock(raster::Rect::FromSize(0, 742, 1024, 26),
+                          {0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0, 1023});
+        server.CreateDock(raster::Rect::FromSize(0, 29, 40, 713),
+                          {40, 0, 0, 0, 29, 741, 0, 0, 0, 0, 0, 0});
+        server.CreateDock(raster::Rect::FromSize(993, 29, 31, 713),
+                          {0, 31, 0, 0, 0, 0, 29, 741, 0, 0, 0, 0});
         setenv("VANTREL_SCALE", scale, 1);
         const bool connected = f.Connect();
         unsetenv("VANTREL_SCALE");
