@@ -159,7 +159,24 @@ struct OpenCase {
     std::function<POINT(MenusTest&)> Where;
 };
 
-class MenuOpenTest : public MenusTest, public ::testing::WithParamInterface<OpenCase> {};
+class MenuOpenTest : public MenusTest, public ::testing::WithParamInterface<OpenCase> {
+protected:
+    // A right press at `at` opens the menu with its corner there; Escape closes it unchosen.
+    void ExpectMenuOpensAt(POINT at) {
+        RECT menuRect{};
+        bool open = false;
+        RightPressAt(at, {Later([&]() -> Step {
+                         open = win::OpenPopupMenu() != nullptr;
+                         if (open)
+                             GetWindowRect(win::OpenPopupMenu(), &menuRect);
+                         return Key(VK_ESCAPE);
+                     })});
+        ASSERT_TRUE(open);
+        EXPECT_EQ(menuRect.left, at.x);
+        EXPECT_EQ(menuRect.top, at.y);
+        EXPECT_TRUE(Choices.empty());
+    }
+};
 
 const OpenCase OpenCases[] = {
     {"FormBackground", [](MenusTest& t) { return t.OnClient(40, 40); }},
@@ -170,18 +187,7 @@ const OpenCase OpenCases[] = {
 
 TEST_P(MenuOpenTest, OpensAtTheMouse) {
     POINT at = GetParam().Where(*this);
-    RECT menuRect{};
-    bool open = false;
-    RightPressAt(at, {Later([&]() -> Step {
-                     open = win::OpenPopupMenu() != nullptr;
-                     if (open)
-                         GetWindowRect(win::OpenPopupMenu(), &menuRect);
-                     return Key(VK_ESCAPE);
-                 })});
-    ASSERT_TRUE(open);
-    EXPECT_EQ(menuRect.left, at.x);
-    EXPECT_EQ(menuRect.top, at.y);
-    EXPECT_TRUE(Choices.empty());
+    ExpectMenuOpensAt(at);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuOpenTest, ::testing::ValuesIn(OpenCases),
@@ -194,18 +200,7 @@ TEST_P(MenuOpenTest, ASecondQuickPressOpensItAgain) {
     RightPressAt(at, {Key(VK_ESCAPE)});
     Screen->ReleaseButton(Button::Right);
     win::PumpPending();
-    RECT menuRect{};
-    bool open = false;
-    RightPressAt(at, {Later([&]() -> Step {
-                     open = win::OpenPopupMenu() != nullptr;
-                     if (open)
-                         GetWindowRect(win::OpenPopupMenu(), &menuRect);
-                     return Key(VK_ESCAPE);
-                 })});
-    ASSERT_TRUE(open);
-    EXPECT_EQ(menuRect.left, at.x);
-    EXPECT_EQ(menuRect.top, at.y);
-    EXPECT_TRUE(Choices.empty());
+    ExpectMenuOpensAt(at);
 }
 
 // The keys that open the form's menu, at the window's top-left corner, wherever the keyboard is
