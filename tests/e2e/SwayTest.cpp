@@ -156,10 +156,16 @@ TEST(Sway, MenusAndHintsOpenWhereTheWindowIs) {
             main = FindWindow(dpy, e2e::MainCaption);
         return main != None && Viewable(dpy, main) && Painted(dpy, main);
     })) << run.Outcome();
+    // sway centres the window on the output a moment after Xwayland shows it where the program
+    // asked; only then is it where sway keeps it.
+    const raster::Point centre{(1024 - e2e::OuterWidth) / 2, (768 - e2e::OuterHeight) / 2};
+    ASSERT_TRUE(WaitFor([&] {
+        const raster::Rect r = Geometry(dpy, main);
+        return raster::Point{r.Left, r.Top} == centre;
+    })) << "sway left the window at "
+        << Geometry(dpy, main).Left << ", " << Geometry(dpy, main).Top;
     const raster::Rect placed = Geometry(dpy, main);
-    const raster::Point asked = HintedPlace(dpy, main);
-    if (asked == raster::Point{placed.Left, placed.Top})
-        GTEST_SKIP() << "this sway lets the program place its window";
+    ASSERT_NE(HintedPlace(dpy, main), centre) << "the program asked for the centre itself";
 
     auto at = [&](int x, int y) { return raster::Point{placed.Left + x, placed.Top + y}; };
     raster::Point click = at(e2e::ClientLeft + 8, e2e::ClientTop + 60);
