@@ -164,11 +164,9 @@ void X11Events::OnButton(XEvent& e, X11Surface& s, Out& out) {
         ev.Modifiers |= ModifierOfButton(button);
     else
         ev.Modifiers &= ~ModifierOfButton(button);
-    // A click into a window activates it, with or without a window manager; without one, we
-    // also raise it, as a click-to-focus manager would.
+    // A click into a window activates it, with or without a window manager.
     if (down && s.Managed() && FFocus.Active() != s.Id) {
-        if (!FConnection.HasWindowManager())
-            FStacking.Raise(s);
+        FStacking.Clicked(s);
         FFocus.Activate(s, e.xbutton.time);
     }
     out.push_back(ev);

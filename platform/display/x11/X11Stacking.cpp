@@ -48,6 +48,11 @@ void X11Stacking::Raise(X11Surface& s) {
         RestackOwn();
 }
 
+void X11Stacking::Clicked(X11Surface& s) {
+    if (!UnderManager())
+        Raise(s);
+}
+
 // Stay-on-top holds for the whole life of the window: if the manager drops the state, ask for it
 // again; but only a few times after each map or new manager, and only of a manager that knows
 // the state. One that drops it every time has answered.

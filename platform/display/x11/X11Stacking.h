@@ -20,6 +20,11 @@ public:
     void Map(X11Surface& s);
     // Raises the window (a dialog with its owners) within its layer.
     void Raise(X11Surface& s);
+    // The user clicked into the window: raised where nobody keeps the stacking, as a
+    // click-to-focus manager would. A manager (twm too, which says nothing of itself) raises a
+    // clicked window or not, as it is set; a raise asked of it would come after the menu that
+    // the click opens, and over it.
+    void Clicked(X11Surface& s);
     // The manager changed the state of a topmost window: it asks for the state again if dropped.
     void KeepAbove(X11Surface& s);
     // The manager deleted the window's state: an answer, not asked again.

@@ -1,6 +1,7 @@
 // Input injected with xdotool, and what the window manager (or another program) sends, arriving
 // as the backend's events.
 #include "tests/support/X11Fixture.h"
+#include "tests/support/X11Twm.h"
 
 #include <X11/Xatom.h>
 
@@ -20,8 +21,11 @@ namespace {
 constexpr unsigned KeyModifiers = display::ModShift | display::ModControl | display::ModAlt;
 
 struct Fixture : x11test::X11Fixture {
-    explicit Fixture(bool windowManager = false)
-        : X11Fixture({.WindowManager = windowManager, .Tools = {"xdotool"}}) {}
+    // Under openbox with `windowManager`, or under `manager` where one is named.
+    explicit Fixture(bool windowManager = false, std::vector<std::string> manager = {})
+        : X11Fixture({.WindowManager = windowManager || !manager.empty(),
+                      .Manager = std::move(manager),
+                      .Tools = {"xdotool"}}) {}
 
     // A shown surface that has the keyboard focus.
     SurfaceId ShowActive(SurfaceKind kind, raster::Rect bounds, const std::string& title) {
@@ -364,25 +368,41 @@ TEST(X11Input, ClickActivatesAndAnotherProgramDeactivates) {
     }
 }
 
-// Without a manager nobody else raises a clicked window; the backend does, as one would.
-TEST(X11Input, ClickRaisesWithoutAManager) {
-    Fixture f;
-    X11_REQUIRE_BACKEND(f);
-    auto lower =
-        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "lower");
-    f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(150, 150, 200, 150), "upper");
-    auto order = [&] {
-        const std::vector<std::string> names = f.Server.StackingNames();
-        auto lower = std::find(names.begin(), names.end(), "lower"),
-             upper = std::find(names.begin(), names.end(), "upper");
-        return lower < upper ? std::string("lower below") : std::string("lower above");
-    };
-    ASSERT_EQ(order(), "lower below");
-    f.Xdotool({"mousemove", "110", "110", "click", "1"}, [&](const std::vector<InputEvent>& e) {
-        return Has(e, InputEvent::Type::Activate, lower);
-    });
-    EXPECT_EQ(f.Backend->ActiveSurface(), lower);
-    EXPECT_EQ(order(), "lower above");
+// Without a manager nobody else raises a clicked window; the backend does, as one would. A
+// manager raises a clicked window or not, as it is set (twm: not); asked to by the backend, it
+// would raise the window after the menu that the click opens, and over it.
+TEST(X11Input, AClickRaisesTheWindowOnlyWithoutAManager) {
+    const struct {
+        const char* Name;
+        bool UnderTwm;
+        bool Raised;
+    } cases[] = {{"no manager", false, true}, {"twm", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        x11test::Twm twm;
+        Fixture f(false, c.UnderTwm ? twm.Command() : std::vector<std::string>{});
+        X11_REQUIRE_BACKEND(f);
+        auto lower =
+            f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(100, 100, 200, 150), "lower");
+        f.ShowActive(SurfaceKind::Normal, raster::Rect::FromSize(150, 150, 200, 150), "upper");
+        Window lw = None, uw = None;
+        ASSERT_TRUE(f.Server.WaitForWindow("lower", lw) && f.Server.WaitForWindow("upper", uw));
+        ASSERT_TRUE(f.Server.StackedAbove(uw, lw));
+        // Into the part of the lower window that the upper one leaves, wherever a manager put them.
+        const raster::Rect at = f.Server.Geometry(lw);
+        f.Xdotool(
+            {"mousemove", std::to_string(at.Left + 10), std::to_string(at.Top + 10), "click", "1"},
+            [&](const std::vector<InputEvent>& e) {
+                return Has(e, InputEvent::Type::Activate, lower);
+            });
+        EXPECT_EQ(f.Backend->ActiveSurface(), lower);
+        // A window mapped now is shown by the manager after it has handled any raise asked
+        // before it.
+        Window probe =
+            f.Server.CreateForeignWindow(raster::Rect::FromSize(600, 500, 50, 50), "probe");
+        ASSERT_TRUE(WaitFor([&] { return f.Server.Viewable(probe); }));
+        EXPECT_EQ(f.Server.StackedAbove(lw, uw), c.Raised);
+    }
 }
 
 // When the active dialog is hidden or destroyed, its owner becomes active, not nobody.

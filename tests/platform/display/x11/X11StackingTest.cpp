@@ -1,5 +1,6 @@
 // Stay-on-top and activation under a real window manager (openbox).
 #include "tests/support/X11Fixture.h"
+#include "tests/support/X11Twm.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 using display::InputEvent;
 using display::SurfaceKind;
 using x11test::TestServer;
+using x11test::Twm;
 using x11test::WaitFor;
 using x11test::X11Fixture;
 
@@ -240,27 +242,6 @@ void Settle(X11Fixture& f, Window probe, const std::vector<Window>& others) {
     XSync(server.Peer(), False);
     EXPECT_TRUE(WaitFor(wasOnTop ? std::function<bool()>(atBottom) : onTop));
 }
-
-// twm (no EWMH at all), told to place new windows itself rather than wait for the user.
-struct Twm {
-    Twm() {
-        char pattern[] = "/tmp/vantrel-twmrc-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0)
-            return;
-        Path = pattern;
-        const std::string rc = "RandomPlacement\n";
-        (void)!write(fd, rc.data(), rc.size());
-        close(fd);
-    }
-    ~Twm() {
-        if (!Path.empty())
-            unlink(Path.c_str());
-    }
-    // In the C locale twm loads one font, not a font set of every charset: it starts sooner.
-    std::vector<std::string> Command() const { return {"env", "LC_ALL=C", "twm", "-f", Path}; }
-    std::string Path;
-};
 
 enum class Foreign { Plain, Topmost, Menu, Dock };
 
