@@ -271,9 +271,11 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     e2e::Activate(server, other);
     ASSERT_TRUE(WaitFor([&] { return Focused(server) == other; }))
         << "the other window was not activated";
-    // Give the manager time for what it does after activating (raising among them).
-    WaitFor([] { return false; }, 300);
-    EXPECT_EQ(server.StackedAbove(main, other), d.OursAbove());
+    // Judged once the stacking has settled: the manager may still raise among them after
+    // activating, and ours raises itself in answer.
+    EXPECT_TRUE(x11test::Settles([&] { return server.StackedAbove(main, other) == d.OursAbove(); }))
+        << (d.OursAbove() ? "ours stays below the other window"
+                          : "ours stays above the other window");
     if (!d.OursAbove()) // as the manager's task switcher would
         e2e::Activate(server, main);
 

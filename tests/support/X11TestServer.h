@@ -20,6 +20,7 @@ constexpr display::InputEvent::Type ExposeEvent = display::InputEvent::Type::Exp
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -103,6 +104,26 @@ inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Polls until `holds` has held for `steadyMs` on end, or a generous limit passes: a state that
+// others (a manager, the program) may still be changing is judged once it has settled.
+inline bool Settles(const std::function<bool()>& holds, int steadyMs = 300, int limitMs = 5000) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+    std::optional<Clock::time_point> since;
+    for (;;) {
+        const auto now = Clock::now();
+        if (!holds())
+            since.reset();
+        else if (!since)
+            since = now;
+        else if (now - *since >= std::chrono::milliseconds(steadyMs))
+            return true;
+        if (now > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 // Waits for a child to end, at most `limitMs`; one that is still running then is killed, so
