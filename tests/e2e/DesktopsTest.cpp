@@ -72,25 +72,6 @@ void PrintTo(const Panels& p, std::ostream* out) {
     *out << p.Name;
 }
 
-// The viewable windows named `name`, wherever a manager has put them.
-int CountViewable(const TestServer& server, Window w, const char* name) {
-    int count = 0;
-    char* found = nullptr;
-    if (XFetchName(server.Peer(), w, &found) && found) {
-        count += std::string(found) == name && server.Viewable(w);
-        XFree(found);
-    }
-    Window root = None, parent = None, *children = nullptr;
-    unsigned n = 0;
-    if (XQueryTree(server.Peer(), w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n; ++i)
-            count += CountViewable(server, children[i], name);
-        if (children)
-            XFree(children);
-    }
-    return count;
-}
-
 // Our shown pop-ups (menus, hints); the managers' own override-redirect windows do not count.
 int OursShown(const TestServer& server) {
     int count = 0;
@@ -161,7 +142,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     ASSERT_TRUE(home.Started(d.Name)) << d.Name << " did not read its settings";
     pid_t dock = x11test::Spawn({E2E_DOCK, std::to_string(panels.Top), std::to_string(panels.Left),
                                  std::to_string(panels.Right), std::to_string(panels.Bottom)});
-    ASSERT_TRUE(WaitFor([&] { return CountViewable(server, server.Root(), "e2e dock") == 2; }))
+    ASSERT_TRUE(WaitFor([&] { return server.CountViewable("e2e dock") == 2; }))
         << "the panels did not show";
     ASSERT_TRUE(WaitFor([&] { return !d.PublishesWorkArea || PublishedWorkArea(server) == Work; }))
         << "the manager did not take the panels' space off the work area";

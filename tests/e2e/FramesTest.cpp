@@ -55,7 +55,10 @@ TEST_P(Frames, PutTheWholeFrameInsideTheWorkArea) {
     TestServer server(24, true, {}, {}, f.Command);
     REQUIRE_SERVER(server);
     ASSERT_TRUE(home.Started(f.Name)) << f.Name << " did not read its settings";
+    // The panels are there first: a panel that comes later is another test's.
     pid_t dock = x11test::Spawn({E2E_DOCK, "30", "40"});
+    ASSERT_TRUE(WaitFor([&] { return server.CountViewable("e2e dock") == 2; }))
+        << "the panels did not show";
     VantrelRun run;
     if (!e2e::ShownWithoutUser(server)) {
         kill(server.Manager(), SIGKILL); // it holds the server: nothing else could end

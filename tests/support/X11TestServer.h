@@ -290,6 +290,9 @@ public:
     // The client window named `name` (WM_NAME), wherever a manager has put it; None if absent.
     Window FindWindow(const std::string& name) const { return Search(Root(), name); }
 
+    // How many viewable windows are named `name`, wherever a manager has put them.
+    int CountViewable(const std::string& name) const { return CountViewable(Root(), name); }
+
     bool WaitForWindow(const std::string& name, Window& out) const {
         return WaitFor([&] { return (out = FindWindow(name)) != None; });
     }
@@ -428,6 +431,24 @@ public:
     }
 
 private:
+    int CountViewable(Window w, const std::string& name) const {
+        int count = 0;
+        char* found = nullptr;
+        if (XFetchName(FPeer, w, &found) && found) {
+            count += name == found && Viewable(w);
+            XFree(found);
+        }
+        Window root = None, parent = None, *children = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(FPeer, w, &root, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n; ++i)
+                count += CountViewable(children[i], name);
+            if (children)
+                XFree(children);
+        }
+        return count;
+    }
+
     Window Search(Window w, const std::string& name) const {
         char* found = nullptr;
         if (XFetchName(FPeer, w, &found) && found) {
