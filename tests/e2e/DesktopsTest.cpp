@@ -202,8 +202,9 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
         auto states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
         return std::find(states.begin(), states.end(), modal) != states.end();
     };
-    WaitFor(isModal, 1000);
-    EXPECT_EQ(isModal(), d.KeepsModalState);
+    // The manager has shown the dialog: it has taken the state or dropped it, or does so now.
+    EXPECT_TRUE(x11test::Settles([&] { return isModal() == d.KeepsModalState; }))
+        << (d.KeepsModalState ? "the manager dropped the modal state" : "the modal state stays");
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
 

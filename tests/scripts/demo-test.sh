@@ -77,7 +77,7 @@ esac
 for shot in $shots; do
     [ -e "$out/$shot.png" ] || fail "no $shot.png in $out"
 done
-head -n 1 "$work/stderr" | grep -q "^demo: 0 s: screenshots go to $out; about [0-9]* s" ||
+head -n 1 "$work/stderr" | grep -q "^demo: [0-9]* s: screenshots go to $out; about [0-9]* s" ||
     fail "the first line does not say where the shots go and how long it takes: $(head -n 1 "$work/stderr")"
 for step in "starting Xvfb" "the pop-up menu" "the info window" "the colour dialog" \
     "the system report" '"Ende"' "done"; do

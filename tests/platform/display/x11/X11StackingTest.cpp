@@ -277,9 +277,8 @@ Window MapForeign(const TestServer& server, raster::Rect r, Foreign kind, const 
 }
 
 // Where no manager keeps our topmost window above (none runs, or twm, which knows no such
-// state), it raises itself over another program's plain window mapped over it; not over a
-// window that is on top by nature and covers it too (a topmost one, a dock, a menu), and a
-// topmost one elsewhere on the screen does not hold it back.
+// state), it raises itself over another program's plain window that covers it; not where a
+// window that is on top by nature (a topmost one, a dock, a menu) covers it too.
 TEST(X11Stacking, TopmostRaisesItselfWhereNoManagerKeepsItAbove) {
     struct Case {
         const char* What;
@@ -304,15 +303,29 @@ TEST(X11Stacking, TopmostRaisesItselfWhereNoManagerKeepsItAbove) {
                       .Manager = c.UnderTwm ? twm.Command() : std::vector<std::string>{}});
         X11_REQUIRE_BACKEND(f);
         TestServer& server = f.Server;
+        // The others first, then ours on top of them; then another program lowers ours, and
+        // the others cover it at once: arriving one after the other, the later one would find
+        // ours already covered, and no notice would tell of it.
+        Window plain =
+            MapForeign(server, raster::Rect::FromSize(150, 150, 300, 200), Foreign::Plain, "plain");
+        ASSERT_TRUE(WaitFor([&] { return server.Viewable(plain); }));
+        Window second = None;
+        if (c.Second) {
+            second =
+                MapForeign(server, raster::Rect::FromSize(250, 200, 100, 100), *c.Second, "second");
+            ASSERT_TRUE(WaitFor([&] { return server.Viewable(second); }));
+        }
         auto id = f.Backend->CreateSurface({SurfaceKind::Topmost, place, 0, "ours", "Vantrel"});
         Window ours = f.Show(id, "ours");
         ASSERT_NE(ours, None);
-
-        Window plain =
-            MapForeign(server, raster::Rect::FromSize(150, 150, 300, 200), Foreign::Plain, "plain");
-        if (c.Second)
-            MapForeign(server, raster::Rect::FromSize(250, 200, 100, 100), *c.Second, "second");
-        ASSERT_TRUE(WaitFor([&] { return server.Viewable(plain); }));
+        ASSERT_TRUE(f.Pump([&] {
+            return server.StackedAbove(ours, plain) &&
+                   (second == None || server.StackedAbove(ours, second));
+        })) << "ours did not show on top";
+        XLowerWindow(server.Peer(), ours);
+        XSync(server.Peer(), False);
+        ASSERT_TRUE(WaitFor([&] { return server.StackedAbove(plain, ours); }))
+            << "ours was not lowered";
         Window probe =
             MapForeign(server, raster::Rect::FromSize(900, 700, 20, 20), Foreign::Plain, "probe");
         ASSERT_TRUE(WaitFor([&] { return server.Viewable(probe); }));
