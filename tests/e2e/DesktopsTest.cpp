@@ -263,7 +263,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
 
     // Alt+F4 on our window ends the program with exit code 0.
     e2e::Click(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 1);
-    ASSERT_TRUE(WaitFor([&] { return Focused(server) == main; }));
+    ASSERT_TRUE(e2e::WaitForFocus(server, main)) << "our window did not take the focus";
     // The Menu key opens the window's menu, where the manager leaves the key to the window.
     auto shown = e2e::PopupWindows(server);
     e2e::Key(server, "Menu");
