@@ -13,7 +13,8 @@ namespace e2e {
 // $HOME (and the working directory) for the managers while the test runs: their own panels off
 // (icewm's task bar, fluxbox's toolbar, jwm's tray, fvwm's button bar, herbstluftwm's bar, which
 // needs programs we do not install, and i3's bar), so that the work area is what the test's
-// panels leave; herbstluftwm with its default start; the others as they come.
+// panels leave; herbstluftwm with its default start; twm with its default settings, placing a
+// window that names no place of its own by itself; the others as they come.
 class ManagerHome {
 public:
     ManagerHome() {
@@ -30,6 +31,14 @@ public:
         fs::create_directories(FPath + "/i3");
         // Marked as of the current format: an old one would be converted, with a bar added.
         std::ofstream(FPath + "/i3/config") << "# i3 config file (v4)\nfont pango:monospace 8\n";
+        // twm would have the user place such a window, holding the whole server meanwhile: the
+        // probe window with which the test server sees that a manager runs may be gone, and its
+        // place unknown, by the time twm comes to it.
+        {
+            std::ifstream in("/etc/X11/twm/system.twmrc");
+            std::ofstream out(FPath + "/.twmrc");
+            out << in.rdbuf() << "\nRandomPlacement\n";
+        }
         fs::create_directories(FPath + "/.fvwm");
         std::ofstream(FPath + "/.fvwm/config") << "Style * ClickToFocus\n";
         // herbstluftwm's default start without its panel; then a mark that it has run.
