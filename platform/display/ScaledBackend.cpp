@@ -84,16 +84,19 @@ struct ScaledBackend::Axis {
     }
 };
 
+ScaledBackend::Axis ScaledBackend::AxisOf(int low, int high) const {
+    const int top = FloorDiv(high, FScale);
+    return {FScale, CeilDiv(low, FScale), top, high - top * FScale};
+}
+
 ScaledBackend::Axis ScaledBackend::Horizontal() const {
-    raster::Rect work = FInner->WorkArea();
-    int high = FloorDiv(work.Right, FScale);
-    return {FScale, CeilDiv(work.Left, FScale), high, work.Right - high * FScale};
+    const raster::Rect work = FInner->WorkArea();
+    return AxisOf(work.Left, work.Right);
 }
 
 ScaledBackend::Axis ScaledBackend::Vertical() const {
-    raster::Rect work = FInner->WorkArea();
-    int high = FloorDiv(work.Bottom, FScale);
-    return {FScale, CeilDiv(work.Top, FScale), high, work.Bottom - high * FScale};
+    const raster::Rect work = FInner->WorkArea();
+    return AxisOf(work.Top, work.Bottom);
 }
 
 raster::Rect ScaledBackend::Up(raster::Rect window) const {

@@ -61,6 +61,8 @@ public:
 
 private:
     struct Axis;
+    // The mapping along an axis whose real work area runs from `low` to `high`.
+    Axis AxisOf(int low, int high) const;
     Axis Horizontal() const;
     Axis Vertical() const;
     // A real point in platform pixels on the grid of a window at `window`.

@@ -25,6 +25,10 @@ namespace display {
 
 namespace {
 
+bool Contains(const std::vector<Window>& list, Window w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
 // A server that takes the connection and never answers would hold the start for good, inside
 // Xlib's or xcb's reads, which retry when a signal interrupts them. So the start has a deadline:
 // when it passes, the alarm's handler writes the one line prepared for it and ends the process
@@ -398,10 +402,7 @@ void X11Connection::Forget(bool monitorToo) {
 }
 
 void X11Connection::NoteRootEvent(XEvent& event) {
-    auto holdsStrut = [this](Window w) {
-        return std::find(FStrutTopLevels.begin(), FStrutTopLevels.end(), w) !=
-               FStrutTopLevels.end();
-    };
+    auto holdsStrut = [this](Window w) { return Contains(FStrutTopLevels, w); };
     switch (event.type) {
     case PropertyNotify:
         for (PrefetchedProperty& p : FPrefetched)
@@ -461,11 +462,8 @@ bool X11Connection::NoteForeignEvent(XEvent& event) {
         RefreshWmSupport();
         return true;
     }
-    auto in = [w](const std::vector<Window>& list) {
-        return std::find(list.begin(), list.end(), w) != list.end();
-    };
-    const bool hidden = in(FHiddenDocks);
-    if (!hidden && !in(FStrutWindows) && !in(FBareDocks))
+    const bool hidden = Contains(FHiddenDocks, w);
+    if (!hidden && !Contains(FStrutWindows, w) && !Contains(FBareDocks, w))
         return false;
     if (event.type == PropertyNotify && (event.xproperty.atom == FAtoms.NetWmStrut ||
                                          event.xproperty.atom == FAtoms.NetWmStrutPartial))
@@ -480,7 +478,7 @@ bool X11Connection::NoteForeignEvent(XEvent& event) {
 }
 
 void X11Connection::NoteReparented(Window window) {
-    if (FLost || std::find(FHiddenDocks.begin(), FHiddenDocks.end(), window) != FHiddenDocks.end())
+    if (FLost || Contains(FHiddenDocks, window))
         return;
     const DockLook look = LookAtDock(FXcb, StrutNames(), FWhole, window);
     if (!look.Dock && !look.Reserves)
@@ -588,21 +586,18 @@ std::vector<Strut> X11Connection::AskStruts() const {
     StrutsFound found = FindStruts(FXcb, StrutNames(), FWhole, std::move(top));
     // A dock's strut that changes (or comes) is seen through its property; one that goes,
     // through the unmap or destruction of its top window, which the root tells.
-    auto in = [](const std::vector<Window>& list, Window w) {
-        return std::find(list.begin(), list.end(), w) != list.end();
-    };
     std::vector<xcb_void_cookie_t> watches;
     for (Window w : found.Holders)
-        if (!in(FStrutWindows, w))
+        if (!Contains(FStrutWindows, w))
             watches.push_back(Watch(w, PropertyChangeMask));
     for (Window w : found.Docks)
-        if (!in(FBareDocks, w))
+        if (!Contains(FBareDocks, w))
             watches.push_back(Watch(w, PropertyChangeMask));
     for (xcb_void_cookie_t cookie : watches)
         Watched(cookie);
     // A framed dock that shows is watched as the others are.
     std::erase_if(FHiddenDocks,
-                  [&](Window w) { return in(found.Holders, w) || in(found.Docks, w); });
+                  [&](Window w) { return Contains(found.Holders, w) || Contains(found.Docks, w); });
     FStrutWindows = std::move(found.Holders);
     FStrutTopLevels = std::move(found.HolderTops);
     FBareDocks = std::move(found.Docks);

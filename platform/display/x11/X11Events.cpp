@@ -114,7 +114,7 @@ InputEvent X11Events::PointerEventOf(X11Surface& s, InputEvent::Type type, const
     if (p.same_screen) {
         const raster::Point origin{p.x_root - p.x, p.y_root - p.y};
         if (FPlacement.SeenAt(s, p.serial, origin))
-            Moved(s, origin, out);
+            FPlacement.TellMoved(s, origin, out);
     }
     InputEvent ev = EventOf(s, type);
     ev.Position = {p.x, p.y};
@@ -122,12 +122,6 @@ InputEvent X11Events::PointerEventOf(X11Surface& s, InputEvent::Type type, const
     ev.Screen = FPlacement.Map().FromScreen(raster::Point{p.x_root, p.y_root});
     ev.Modifiers = ModifiersFromState(p.state);
     return ev;
-}
-
-void X11Events::Moved(const X11Surface& s, raster::Point at, Out& out) {
-    InputEvent ev = EventOf(s, InputEvent::Type::Moved);
-    ev.Screen = FPlacement.Map().FromScreen(at);
-    out.push_back(ev);
 }
 
 void X11Events::OnMotion(XEvent& e, X11Surface& s, Out& out) {
@@ -221,7 +215,7 @@ void X11Events::OnConfigure(XEvent& e, X11Surface& s, Out& out) {
     FPlacement.Resized(s, e.xconfigure);
     raster::Point at;
     if (FPlacement.MovedByOthers(s, e.xconfigure, at))
-        Moved(s, at, out);
+        FPlacement.TellMoved(s, at, out);
 }
 
 void X11Events::OnExpose(XEvent& e, X11Surface& s, Out& out) {

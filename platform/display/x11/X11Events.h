@@ -33,11 +33,10 @@ private:
     void OnRoot(XEvent& e);
 
     // The platform's event of an X pointer event (motion, crossing, button) of the window; a
-    // place of the window it shows is news of first goes out as a Moved event.
+    // place of the window that it shows and that is news goes out first, as a Moved event.
     template <typename PointerEvent>
     InputEvent PointerEventOf(X11Surface& s, InputEvent::Type type, const PointerEvent& p,
                               Out& out);
-    void Moved(const X11Surface& s, raster::Point at, Out& out);
 
     void OnMotion(XEvent& e, X11Surface& s, Out& out);
     void OnCrossing(XEvent& e, X11Surface& s, Out& out);

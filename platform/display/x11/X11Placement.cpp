@@ -201,25 +201,24 @@ bool X11Placement::PutWhereAsked(X11Surface& s, std::vector<InputEvent>& out) {
     const raster::Point kept = asked.value_or(now);
     if (kept != now)
         PlaceNow(s, s.Bounds.Offset(kept.X - now.X, kept.Y - now.Y));
-    if (believed != kept) {
-        InputEvent ev;
-        ev.EventType = InputEvent::Type::Moved;
-        ev.Surface = s.Id;
-        ev.Screen = Map().FromScreen(kept);
-        out.push_back(ev);
-    }
+    if (believed != kept)
+        TellMoved(s, kept, out);
     return true;
 }
 
 void X11Placement::TellAdmitted(std::vector<InputEvent>& out) {
     for (SurfaceId id : std::exchange(FAdmitted, {}))
-        if (const X11Surface* s = FSurfaces.Find(id)) {
-            InputEvent ev;
-            ev.EventType = InputEvent::Type::Moved;
-            ev.Surface = id;
-            ev.Screen = Map().FromScreen(s->Corner());
-            out.push_back(ev);
-        }
+        if (const X11Surface* s = FSurfaces.Find(id))
+            TellMoved(*s, s->Corner(), out);
+}
+
+void X11Placement::TellMoved(const X11Surface& s, raster::Point at,
+                             std::vector<InputEvent>& out) const {
+    InputEvent ev;
+    ev.EventType = InputEvent::Type::Moved;
+    ev.Surface = s.Id;
+    ev.Screen = Map().FromScreen(at);
+    out.push_back(ev);
 }
 
 void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
@@ -262,14 +261,8 @@ void X11Placement::FollowDesktop(std::vector<InputEvent>& out) {
         if (monitor && kept != at)
             s.DesktopAnchor = from;
         Put(s, kept);
-        const raster::Point now = Map().FromScreen(s.Corner());
-        if (now == was)
-            continue;
-        InputEvent ev;
-        ev.EventType = InputEvent::Type::Moved;
-        ev.Surface = s.Id;
-        ev.Screen = now;
-        out.push_back(ev);
+        if (Map().FromScreen(s.Corner()) != was)
+            TellMoved(s, s.Corner(), out);
     }
     FAdmitted.clear(); // told above
     // The places the backend chose go out at once, in one write, and none when nothing moved.

@@ -47,6 +47,8 @@ public:
     // true when that is news, and then the window's place is taken from it. Compositors that
     // ignore a move say nothing of it (sway), and a configure event believed may be forged.
     bool SeenAt(X11Surface& s, unsigned long serial, raster::Point origin);
+    // Tells the program that the window is now at `at` (screen coordinates).
+    void TellMoved(const X11Surface& s, raster::Point at, std::vector<InputEvent>& out) const;
     // A configure event of one of our windows: its size on the server. A window that a manager
     // made larger than the program asked keeps its picture once, the rest in the face colour.
     void Resized(X11Surface& s, const XConfigureEvent& e);

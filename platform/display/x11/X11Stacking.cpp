@@ -25,8 +25,7 @@ void X11Stacking::Map(X11Surface& s) {
     s.RaiseOrder = ++FRaiseCounter;
     s.AboveRequests = 0;
     s.AboveDropped = false;
-    s.CoverRaises = 0;
-    s.CoverRaisesSpent = false;
+    ForgiveCoverRaises(s);
     XMapRaised(Dpy(), s.Win);
     if (!UnderManager())
         RestackOwn();
@@ -95,10 +94,13 @@ void X11Stacking::Covered(X11Surface& s) {
 void X11Stacking::Uncovered(X11Surface& s) {
     // While it raises itself, it is uncovered by its own raise; once it has stopped, only by
     // something else: the user brought it up, or the others went.
-    if (s.CoverRaisesSpent) {
-        s.CoverRaisesSpent = false;
-        s.CoverRaises = 0;
-    }
+    if (s.CoverRaisesSpent)
+        ForgiveCoverRaises(s);
+}
+
+void X11Stacking::ForgiveCoverRaises(X11Surface& s) {
+    s.CoverRaises = 0;
+    s.CoverRaisesSpent = false;
 }
 
 // A few raises within the span, then none: another program that raises itself whenever
@@ -120,10 +122,8 @@ bool X11Stacking::TakeCoverRaise(X11Surface& s) {
 }
 
 void X11Stacking::ManagerChanged() {
-    for (X11Surface& s : FSurfaces) {
-        s.CoverRaises = 0;
-        s.CoverRaisesSpent = false;
-    }
+    for (X11Surface& s : FSurfaces)
+        ForgiveCoverRaises(s);
     if (!FConnection.HasWindowManager())
         RaiseTopLayers();
     XFlush(Dpy());

@@ -59,6 +59,8 @@ private:
     };
     Cover CoverOf(const X11Surface& s);
     bool TakeCoverRaise(X11Surface& s);
+    // Counts the window's raises over others from none again.
+    static void ForgiveCoverRaises(X11Surface& s);
     Display* Dpy() const { return FConnection.Dpy(); }
 
     X11Connection& FConnection;
