@@ -83,10 +83,7 @@ public:
             XCloseDisplay(FPeer);
         if (FPid > 0 && !Ended()) {
             kill(FPid, SIGTERM);
-            if (!x11test::WaitFor([&] { return Ended(); }, 5000)) {
-                kill(FPid, SIGKILL);
-                waitpid(FPid, nullptr, 0);
-            }
+            x11test::Reap(FPid, 5000);
         }
         if (!FBase.empty()) {
             std::error_code ignored;
@@ -100,7 +97,6 @@ public:
     bool Ready() const { return FPeer != nullptr; }
     const std::string& DisplayName() const { return FName; }
     Display* Peer() const { return FPeer; }
-    Window Root() const { return DefaultRootWindow(FPeer); }
 
     // What sway said, for a failure message.
     std::string Log() const {

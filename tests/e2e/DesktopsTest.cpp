@@ -2,18 +2,12 @@
 // (the top and the left, or the right and the bottom): where "Unten rechts" and "Oben links" put
 // the window, that it stays above another program's window activated over it, and that Alt+F4
 // ends it.
+#include "tests/e2e/DockPanels.h"
 #include "tests/e2e/ManagerHome.h"
 #include "tests/e2e/Pinger.h"
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
-#ifndef E2E_DOCK
-#error "E2E_DOCK names the tests' panel program"
-#endif
 
 using e2e::VantrelRun;
 using x11test::TestServer;
@@ -27,7 +21,6 @@ struct Desktop {
     bool PublishesWorkArea; // _NET_WORKAREA with the panels' space taken off
     bool FillsScreen;       // makes every normal window fill the work area (matchbox)
     bool KeepsModalState;   // keeps a dialog's _NET_WM_STATE_MODAL
-    bool LeavesMenuKey;     // binds no Menu key of its own
     int OwnTop = 0;         // the height of a bar of its own along the top, which stays
     // Whether ours stays above another program's window: not where the manager runs it as a
     // window that fills the screen.
@@ -36,20 +29,20 @@ struct Desktop {
 
 // The managers' own panels are turned off, so that the work area is what our panels leave.
 const Desktop Managers[] = {
-    {"openbox", {"openbox", "--sm-disable"}, true, false, true, true},
-    {"fluxbox", {"fluxbox"}, true, false, true, true},
-    {"icewm", {"icewm"}, true, false, true, true},
-    {"metacity", {"metacity", "--sm-disable"}, true, false, true, true},
-    {"i3", {"i3", "-c", "i3/config"}, false, false, true, true},
-    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, false, true, true},
-    {"jwm", {"jwm"}, false, false, false, true},
-    {"twm", {"twm"}, false, false, true, true},
-    {"evilwm", {"evilwm"}, false, false, false, true},
-    {"fvwm", {"fvwm"}, false, false, true, true},
-    {"herbstluftwm", {"herbstluftwm"}, false, false, false, true},
+    {"openbox", {"openbox", "--sm-disable"}, true, false, true},
+    {"fluxbox", {"fluxbox"}, true, false, true},
+    {"icewm", {"icewm"}, true, false, true},
+    {"metacity", {"metacity", "--sm-disable"}, true, false, true},
+    {"i3", {"i3", "-c", "i3/config"}, false, false, true},
+    {"xfwm4", {"dbus-run-session", "xfwm4"}, true, false, true},
+    {"jwm", {"jwm"}, false, false, false},
+    {"twm", {"twm"}, false, false, true},
+    {"evilwm", {"evilwm"}, false, false, false},
+    {"fvwm", {"fvwm"}, false, false, true},
+    {"herbstluftwm", {"herbstluftwm"}, false, false, false},
     // awesome's own bar stays: it is the one a user of it has (21 px with the default face).
-    {"awesome", {"awesome"}, false, false, true, true, 21},
-    {"matchbox", {"matchbox-window-manager"}, false, true, true, true},
+    {"awesome", {"awesome"}, false, false, true, 21},
+    {"matchbox", {"matchbox-window-manager"}, false, true, true},
 };
 
 // Panels of another program along two edges of the 1024x768 screen, and the work area they leave.
@@ -95,10 +88,7 @@ raster::Rect PublishedWorkArea(const TestServer& server) {
 // Chooses a menu entry and waits until the program has handled the choice: where the manager
 // refuses the move it asks for, nothing else would show that it has.
 void Choose(const TestServer& server, Window main, int entry) {
-    Window menu =
-        e2e::OpenMenu(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
-    ASSERT_NE(menu, None) << "no menu opened";
-    e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
+    ASSERT_TRUE(e2e::Choose(server, main, entry)) << "no menu opened";
     e2e::Pinger program(server, main);
     ASSERT_TRUE(program.Ping()) << "the program does not answer";
 }
@@ -106,9 +96,8 @@ void Choose(const TestServer& server, Window main, int entry) {
 // The window that has the focus: the manager's active window where it names one, else the
 // client holding the input focus.
 Window Focused(const TestServer& server) {
-    auto w = server.Cardinals(server.Root(), server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-    if (!w.empty() && w[0] != None)
-        return Window(w[0]);
+    if (const Window active = e2e::ActiveWindow(server); active != None)
+        return active;
     Window focus = None;
     int revert = 0;
     XGetInputFocus(server.Peer(), &focus, &revert);
@@ -140,10 +129,8 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     TestServer server(24, true, {}, {}, d.Command);
     REQUIRE_SERVER(server);
     ASSERT_TRUE(home.Started(d.Name)) << d.Name << " did not read its settings";
-    pid_t dock = x11test::Spawn({E2E_DOCK, std::to_string(panels.Top), std::to_string(panels.Left),
-                                 std::to_string(panels.Right), std::to_string(panels.Bottom)});
-    ASSERT_TRUE(WaitFor([&] { return server.CountViewable("e2e dock") == 2; }))
-        << "the panels did not show";
+    e2e::DockPanels dock(panels.Top, panels.Left, panels.Right, panels.Bottom);
+    ASSERT_TRUE(dock.Shown(server)) << "the panels did not show";
     ASSERT_TRUE(WaitFor([&] { return !d.PublishesWorkArea || PublishedWorkArea(server) == Work; }))
         << "the manager did not take the panels' space off the work area";
 
@@ -197,11 +184,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
         << " leaves the work area";
     Window owner = None;
     EXPECT_TRUE(XGetTransientForHint(server.Peer(), info, &owner) && owner == main);
-    const Atom modal = server.Intern("_NET_WM_STATE_MODAL");
-    auto isModal = [&] {
-        auto states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
-        return std::find(states.begin(), states.end(), modal) != states.end();
-    };
+    auto isModal = [&] { return e2e::HasState(server, info, "_NET_WM_STATE_MODAL"); };
     // The manager has shown the dialog: it has taken the state or dropped it, or does so now.
     EXPECT_TRUE(x11test::Settles([&] { return isModal() == d.KeepsModalState; }))
         << (d.KeepsModalState ? "the manager dropped the modal state" : "the modal state stays");
@@ -228,13 +211,11 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     // So does the window's hint, shown near that edge: first none, with the pointer on the
     // caption (where the menu left it, the window's hint may show already).
     const raster::Point caption = e2e::At(server, main, 60, e2e::FrameWidth + 5);
-    server.Run(
-        {"xdotool", "mousemove", "--sync", std::to_string(caption.X), std::to_string(caption.Y)});
+    e2e::MoveTo(server, caption);
     ASSERT_TRUE(WaitFor([&] { return OursShown(server) == 0; })) << "a pop-up stays";
     auto before = e2e::PopupWindows(server);
     // Beside the point clicked later: a move to where the pointer already is never syncs.
-    server.Run({"xdotool", "mousemove", "--sync", std::to_string(inside.X + 2),
-                std::to_string(inside.Y + 2)});
+    e2e::MoveTo(server, {inside.X + 2, inside.Y + 2});
     Window hint = e2e::WaitForNewPopup(server, before);
     ASSERT_NE(hint, None) << "no hint showed";
     EXPECT_LE(server.Geometry(hint).Right, 1024) << "the hint leaves the screen";
@@ -244,8 +225,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
 
     // Another program's window over ours, activated: the frames' stacking shows ours on top.
     // The pointer rests on neither, where a manager whose focus follows it leaves the focus be.
-    server.Run({"xdotool", "mousemove", "--sync", std::to_string(Work.Left + 200),
-                std::to_string(Work.Top + 200)});
+    e2e::MoveTo(server, {Work.Left + 200, Work.Top + 200});
     raster::Rect ours = server.Geometry(main);
     Window other = server.CreateForeignWindow(
         raster::Rect::FromSize(ours.Left - 100, ours.Top - 100, 300, 250), "other program");
@@ -264,7 +244,7 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
     // Alt+F4 on our window ends the program with exit code 0.
     e2e::Click(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60), 1);
     ASSERT_TRUE(e2e::WaitForFocus(server, main)) << "our window did not take the focus";
-    // The Menu key opens the window's menu, where the manager leaves the key to the window.
+    // The Menu key opens the window's menu: every manager here leaves the key to the window.
     auto shown = e2e::PopupWindows(server);
     e2e::Key(server, "Menu");
     Window keyMenu = None; // a new pop-up as wide as the menu: not the hint
@@ -274,15 +254,13 @@ TEST_P(Desktops, PlacesKeepsAboveAndClosesAsUsersExpect) {
                 keyMenu = w;
         return keyMenu != None;
     });
-    EXPECT_EQ(keyMenu != None, d.LeavesMenuKey);
+    EXPECT_NE(keyMenu, None);
     if (keyMenu != None) {
         e2e::Key(server, "Escape");
         EXPECT_TRUE(WaitFor([&] { return !server.Viewable(keyMenu); }));
     }
     e2e::Key(server, "alt+F4");
     EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();
-    kill(dock, SIGTERM);
-    x11test::Reap(dock, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tested, Desktops,

@@ -10,7 +10,6 @@
 #include <thread>
 
 using e2e::At;
-using e2e::OpenMenu;
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
@@ -18,15 +17,6 @@ using x11test::WaitFor;
 namespace {
 
 enum Entry { SystemInfo = 2, Farbe = 3, QueltInfo = 5 };
-
-// Right-clicks the window's background and picks an entry of the menu that opens.
-bool Choose(const TestServer& server, Window main, Entry entry) {
-    Window menu = OpenMenu(server, At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
-    if (menu == None)
-        return false;
-    e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
-    return true;
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +36,7 @@ TEST(DialogsX11, AColourChosenInTheDialogColoursTheWindowAndIsSaved) {
     VantrelRun run;
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.ErrorOutput();
-    ASSERT_TRUE(Choose(server, main, Farbe));
+    ASSERT_TRUE(e2e::Choose(server, main, Farbe));
     Window dialog = None;
     ASSERT_TRUE(server.WaitForWindow("Farbe", dialog)) << "no colour dialog appeared";
     // The user sees the red swatch, clicks it and confirms with Enter.
@@ -134,7 +124,7 @@ TEST(DialogsX11, TheReportScrollsThroughTheWindowAndTheGaugesComeBack) {
         return e2e::CountOf(p, 0xFFFF00) + e2e::CountOf(p, 0x008000) + e2e::CountOf(p, 0xFF0000);
     };
     ASSERT_TRUE(WaitFor([&] { return gaugeColours() > 1000; }, 5000)) << "no gauges showed";
-    ASSERT_TRUE(Choose(server, main, SystemInfo));
+    ASSERT_TRUE(e2e::Choose(server, main, SystemInfo));
     // The panel covers the gauges; its lines rise through it in blue.
     raster::Rect face =
         raster::Rect::FromSize(r.Left + e2e::ClientLeft + 7, r.Top + e2e::ClientTop + 31, 141, 61);
@@ -153,7 +143,7 @@ TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
     VantrelRun run;
     Window main = e2e::WaitForMainWindow(server);
     ASSERT_NE(main, None) << run.ErrorOutput();
-    ASSERT_TRUE(Choose(server, main, QueltInfo));
+    ASSERT_TRUE(e2e::Choose(server, main, QueltInfo));
     Window info = None;
     ASSERT_TRUE(server.WaitForWindow("Info", info)) << "no info window appeared";
     raster::Rect box = server.Geometry(info);
@@ -172,13 +162,7 @@ TEST(DialogsX11, TheInfoWindowOpensFromTheMenuAndEscapeClosesIt) {
     EXPECT_EQ(owner, main);
     // The manager rewrites the state when it takes the window on: look until it has, not at a
     // moment.
-    const Atom modal = server.Intern("_NET_WM_STATE_MODAL");
-    std::vector<unsigned long> states;
-    WaitFor([&] {
-        states = server.Cardinals(info, server.Intern("_NET_WM_STATE"), XA_ATOM);
-        return std::find(states.begin(), states.end(), modal) != states.end();
-    });
-    EXPECT_NE(std::find(states.begin(), states.end(), modal), states.end());
+    EXPECT_TRUE(WaitFor([&] { return e2e::HasState(server, info, "_NET_WM_STATE_MODAL"); }));
     e2e::Key(server, "Escape");
     EXPECT_TRUE(WaitFor([&] { return !server.Viewable(info); })) << "Escape left it open";
     EXPECT_FALSE(run.Ended()) << run.Outcome();

@@ -33,7 +33,7 @@ TEST(FilledWindow, PictureOnceAndTheMenuWhereverTheWindowIsClicked) {
     })) << "matchbox did not fill the screen with the window: the test shows nothing";
 
     // The pointer out of the way of what is looked at: the window's hint shows beside it.
-    server.Run({"xdotool", "mousemove", "--sync", "1010", "750"});
+    e2e::MoveTo(server, {1010, 750});
     // The gauges at the window's top-left, once: beside and below the picture only the face.
     const raster::Rect picture{0, 0, e2e::OuterWidth, e2e::OuterHeight};
     EXPECT_TRUE(WaitFor([&] { return e2e::CountOf(server.Pixels(picture), GaugeBack) > 100; }))

@@ -12,23 +12,6 @@ using x11test::TestServer;
 
 namespace {
 
-// A menu opened by a click at `click`: a corner of it at the point (the top-left, or another
-// where the menu turned to keep to the screen), and all of it on the 1024x768 screen.
-testing::AssertionResult OpensAt(const TestServer& server, Window menu, raster::Point click) {
-    if (menu == None)
-        return testing::AssertionFailure() << "no menu opened";
-    const raster::Rect r = server.Geometry(menu);
-    auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
-    const bool cornered = (near(r.Left, click.X) || near(r.Right, click.X)) &&
-                          (near(r.Top, click.Y) || near(r.Bottom, click.Y));
-    const bool onScreen = r.Left >= 0 && r.Top >= 0 && r.Right <= 1024 && r.Bottom <= 768;
-    if (cornered && onScreen)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << "clicked at " << click.X << ", " << click.Y << ", the menu at " << r.Left << ", "
-           << r.Top << " - " << r.Right << ", " << r.Bottom;
-}
-
 // A synthetic ConfigureNotify that places the window somewhere it is not, near or far, at the
 // screen's corner or off it: menus open where the pointer is, a second one as well as the
 // first, and "Ende" ends the program.
@@ -68,14 +51,14 @@ TEST(ForgedEvents, AForgedConfigureNotifyMovesNoMenu) {
 
         const raster::Point first = At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60);
         Window menu = OpenMenu(server, first);
-        EXPECT_TRUE(OpensAt(server, menu, first));
+        EXPECT_TRUE(e2e::OpensAt(server.Geometry(menu), first));
         ASSERT_NE(menu, None);
         e2e::Key(server, "Escape");
         ASSERT_TRUE(x11test::WaitFor([&] { return !server.Viewable(menu); }));
 
         const raster::Point second = At(server, main, e2e::ClientLeft + 100, e2e::ClientTop + 30);
         menu = OpenMenu(server, second);
-        EXPECT_TRUE(OpensAt(server, menu, second));
+        EXPECT_TRUE(e2e::OpensAt(server.Geometry(menu), second));
         ASSERT_NE(menu, None) << "the second menu opened nothing";
         e2e::Click(server, e2e::MenuEntryPoint(server, menu, 6), 1); // "Ende"
         EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();

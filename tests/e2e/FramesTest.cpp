@@ -2,14 +2,12 @@
 // it asks for none (twm, fvwm, herbstluftwm), with panels of another program along the top
 // (30 px) and the left (40 px): the program places the window without the user's help, and
 // wherever it puts it, the whole frame is inside the work area.
+#include "tests/e2e/DockPanels.h"
 #include "tests/e2e/ManagerHome.h"
 
 #include <gtest/gtest.h>
 
-#ifndef E2E_DOCK
-#error "E2E_DOCK names the tests' panel program"
-#endif
-
+using e2e::Text;
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
@@ -33,18 +31,6 @@ void PrintTo(const Framer& f, std::ostream* out) {
     *out << f.Name;
 }
 
-std::string Text(const raster::Rect& r) {
-    return std::to_string(r.Left) + ", " + std::to_string(r.Top) + " - " + std::to_string(r.Right) +
-           ", " + std::to_string(r.Bottom);
-}
-
-void Choose(const TestServer& server, Window main, int entry) {
-    Window menu =
-        e2e::OpenMenu(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
-    ASSERT_NE(menu, None) << "no menu opened";
-    e2e::Click(server, e2e::MenuEntryPoint(server, menu, entry), 1);
-}
-
 class Frames : public testing::TestWithParam<Framer> {};
 
 TEST_P(Frames, PutTheWholeFrameInsideTheWorkArea) {
@@ -56,14 +42,11 @@ TEST_P(Frames, PutTheWholeFrameInsideTheWorkArea) {
     REQUIRE_SERVER(server);
     ASSERT_TRUE(home.Started(f.Name)) << f.Name << " did not read its settings";
     // The panels are there first: a panel that comes later is another test's.
-    pid_t dock = x11test::Spawn({E2E_DOCK, "30", "40"});
-    ASSERT_TRUE(WaitFor([&] { return server.CountViewable("e2e dock") == 2; }))
-        << "the panels did not show";
+    e2e::DockPanels dock(30, 40);
+    ASSERT_TRUE(dock.Shown(server)) << "the panels did not show";
     VantrelRun run;
-    if (!e2e::ShownWithoutUser(server)) {
+    if (!e2e::ShownWithoutUser()) {
         kill(server.Manager(), SIGKILL); // it holds the server: nothing else could end
-        kill(dock, SIGTERM);
-        x11test::Reap(dock, 5000);
         FAIL() << f.Name << " waits for the user to place the window";
     }
     Window main = e2e::WaitForMainWindow(server);
@@ -79,16 +62,14 @@ TEST_P(Frames, PutTheWholeFrameInsideTheWorkArea) {
         return frame.Right == Work.Right - 20 && frame.Bottom == Work.Bottom - 20;
     };
     EXPECT_TRUE(WaitFor(atBottomRight)) << "the frame at " << Text(server.OuterRect(main));
-    Choose(server, main, 0); // "Oben links": the frame at the work area's corner
+    ASSERT_TRUE(e2e::Choose(server, main, 0)) << "no menu opened"; // "Oben links": the corner
     EXPECT_TRUE(WaitFor([&] {
         const raster::Rect frame = server.OuterRect(main);
         return frame.Left == Work.Left && frame.Top == Work.Top;
     })) << "the frame at "
-        << Text(server.OuterRect(main)) << "; ";
-    Choose(server, main, 1);
+        << Text(server.OuterRect(main));
+    ASSERT_TRUE(e2e::Choose(server, main, 1)) << "no menu opened";
     EXPECT_TRUE(WaitFor(atBottomRight)) << "the frame at " << Text(server.OuterRect(main));
-    kill(dock, SIGTERM);
-    x11test::Reap(dock, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tested, Frames, testing::ValuesIn(Framers),

@@ -70,16 +70,6 @@ void PrintTo(const Desktop& d, std::ostream* out) {
     *out << d.Name;
 }
 
-bool Supports(const TestServer& server, const char* atom) {
-    auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
-    return std::find(supported.begin(), supported.end(), server.Intern(atom)) != supported.end();
-}
-
-Window ActiveWindow(const TestServer& server) {
-    auto w = server.Cardinals(server.Root(), server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-    return w.empty() ? Window(None) : Window(w[0]);
-}
-
 Window FocusWindow(const TestServer& server) {
     Window focus = None;
     int revert = 0;
@@ -89,8 +79,8 @@ Window FocusWindow(const TestServer& server) {
 
 // Whether `w` has the focus: as the manager says where it says, else as the server says.
 bool Focused(const TestServer& server, Window w) {
-    if (Supports(server, "_NET_ACTIVE_WINDOW"))
-        return ActiveWindow(server) == w;
+    if (e2e::Supports(server, "_NET_ACTIVE_WINDOW"))
+        return e2e::ActiveWindow(server) == w;
     const Window focus = FocusWindow(server);
     return focus == w || (focus != None && server.TopLevel(focus) == server.TopLevel(w));
 }
@@ -190,13 +180,7 @@ TEST_P(RaiseWar, RaisesOverAWindowThatRaisesItselfAreFew) {
         ASSERT_TRUE(program.Ping()) << "the program does not answer";
         managerDone();
     };
-    auto covered = [&] {
-        bool any = false;
-        XEvent e;
-        while (XCheckTypedWindowEvent(peer, fighter, VisibilityNotify, &e))
-            any = any || e.xvisibility.state != VisibilityUnobscured;
-        return any;
-    };
+    auto covered = [&] { return x11test::WasCovered(peer, fighter); };
     settle();
     covered();
     // The fighter raises itself, and again whenever ours covers it; the fight ends after a

@@ -2,17 +2,11 @@
 // the window at the bottom right moves above it, to where it would have been with the panel
 // there first; and when the panel goes again, back to the screen's corner (a panel that
 // restarts leaves the window where it was).
+#include "tests/e2e/DockPanels.h"
 #include "tests/e2e/ManagerHome.h"
 #include "tests/e2e/VantrelRun.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-
-#ifndef E2E_DOCK
-#error "E2E_DOCK names the tests' panel program"
-#endif
 
 using e2e::VantrelRun;
 using x11test::TestServer;
@@ -65,12 +59,11 @@ TEST_P(LateDock, MovesTheWindowAboveAPanelThatComesAndBackWhenItGoes) {
         << "at " << Where(server, main) << " before the panel";
 
     const int panel = 22; // as high as i3's bar
-    pid_t dock = x11test::Spawn({E2E_DOCK, "0", "0", "0", std::to_string(panel)});
+    e2e::DockPanels dock(0, 0, 0, panel);
     EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == BottomRight(768 - panel); }))
         << "at " << Where(server, main) << " with the panel; " << run.ErrorOutput();
 
-    kill(dock, SIGKILL);
-    x11test::Reap(dock, 5000);
+    dock.Stop(SIGKILL);
     EXPECT_TRUE(WaitFor([&] { return server.Geometry(main) == BottomRight(768); }))
         << "at " << Where(server, main) << " once the panel has gone";
 }

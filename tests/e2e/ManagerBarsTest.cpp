@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
@@ -40,12 +38,11 @@ int BarBottom(const TestServer& server) {
 // Chooses a menu entry once the pointer's row is lit: a click on a menu that has not yet taken
 // the pointer's motion is lost under some managers.
 bool Choose(const TestServer& server, Window main, int entry) {
-    Window menu =
-        e2e::OpenMenu(server, e2e::At(server, main, e2e::ClientLeft + 8, e2e::ClientTop + 60));
+    Window menu = e2e::OpenMenu(server, e2e::MenuSpot(server, main));
     if (menu == None)
         return false;
     const raster::Point at = e2e::MenuEntryPoint(server, menu, entry);
-    server.Run({"xdotool", "mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y)});
+    e2e::MoveTo(server, at);
     const raster::Rect r = server.Geometry(menu);
     WaitFor([&] {
         auto margin = server.Pixels(raster::Rect::FromSize(r.Left + 3, at.Y, 1, 1));

@@ -86,7 +86,7 @@ private:
 // manager that waits for the user to place it by hand holds the whole server meanwhile (twm
 // does), so the test's own connection must not ask before; a tool of its own, stopped after a
 // limit, does.
-inline bool ShownWithoutUser(const TestServer&) {
+inline bool ShownWithoutUser() {
     return x11test::Reap(x11test::Spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name",
                                          MainCaption}),
                          10000) == 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+using e2e::Text;
 using e2e::VantrelRun;
 using x11test::TestServer;
 using x11test::WaitFor;
@@ -37,11 +38,6 @@ void PrintTo(const Turner& t, std::ostream* out) {
     *out << t.Name;
 }
 
-std::string Text(const raster::Rect& r) {
-    return std::to_string(r.Left) + ", " + std::to_string(r.Top) + " - " + std::to_string(r.Right) +
-           ", " + std::to_string(r.Bottom);
-}
-
 // Both sizes as modes of the server's one output, so that RandR can switch between them.
 bool AddModes(const TestServer& server) {
     for (const char* mode : {"1024x768", "768x1024"}) {
@@ -58,26 +54,6 @@ bool Turn(const TestServer& server, const char* mode) {
     return server.Run({"xrandr", "--output", "screen", "--mode", mode, "--fb", mode}) == 0;
 }
 
-// A manager of the test's own, started once the screen has its first size. It shows itself by
-// taking the root's redirection; then a probe window that it maps shows it manages (map requests
-// made before it has finished starting are dropped), as TestServer waits for one.
-bool StartManager(const TestServer& server, const std::vector<std::string>& command, pid_t& pid) {
-    if (command.empty())
-        return true;
-    pid = x11test::Spawn(command);
-    if (!WaitFor([&] { return server.RedirectTaken(); }, 15000))
-        return false;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        Window probe = server.CreateForeignWindow(raster::Rect::FromSize(0, 0, 10, 10), "probe");
-        const bool managing = WaitFor([&] { return server.Viewable(probe); }, 500);
-        XDestroyWindow(server.Peer(), probe);
-        XSync(server.Peer(), False);
-        if (managing)
-            return true;
-    }
-    return false;
-}
-
 class Rotation : public testing::TestWithParam<Turner> {};
 
 TEST_P(Rotation, KeepsTheWindowAtTheBottomRightOfTheTurnedScreen) {
@@ -91,8 +67,10 @@ TEST_P(Rotation, KeepsTheWindowAtTheBottomRightOfTheTurnedScreen) {
     TestServer server(24, false, {"-screen", "0", "1024x1024x24"});
     REQUIRE_SERVER(server);
     ASSERT_TRUE(AddModes(server) && Turn(server, "1024x768")) << "RandR cannot set the modes";
-    pid_t manager = -1;
-    ASSERT_TRUE(StartManager(server, t.Command, manager)) << t.Name << " did not start";
+    // The manager starts once the screen has its first size.
+    if (!t.Command.empty()) {
+        ASSERT_TRUE(server.StartManager(t.Command)) << t.Name << " did not start";
+    }
 
     VantrelRun run;
     Window main = e2e::WaitForMainWindow(server);
@@ -126,11 +104,6 @@ TEST_P(Rotation, KeepsTheWindowAtTheBottomRightOfTheTurnedScreen) {
                (frame.Bottom == 768 - gap || (t.KeepsItsFirstScreen && frame.Bottom == 768 - 20));
     })) << "turned back, the frame at "
         << Text(server.OuterRect(main));
-
-    if (manager > 0) {
-        kill(manager, SIGTERM);
-        x11test::Reap(manager, 5000);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tested, Rotation, testing::ValuesIn(Turners),

@@ -115,27 +115,6 @@ Window OpenMenu(Display* dpy, raster::Point at) {
     return WaitForNewPopup(dpy, before);
 }
 
-// A corner of the menu at the click (the top-left, or another where it turned to keep to the
-// screen), and all of it on the screen.
-testing::AssertionResult OpensAt(Display* dpy, Window menu, raster::Point click) {
-    if (menu == None)
-        return testing::AssertionFailure() << "no menu opened";
-    const raster::Rect r = Geometry(dpy, menu);
-    auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
-    if ((near(r.Left, click.X) || near(r.Right, click.X)) &&
-        (near(r.Top, click.Y) || near(r.Bottom, click.Y)) && r.Left >= 0 && r.Top >= 0 &&
-        r.Right <= 1024 && r.Bottom <= 768)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << "clicked at " << click.X << ", " << click.Y << ", the menu at " << r.Left << ", "
-           << r.Top << " - " << r.Right << ", " << r.Bottom;
-}
-
-raster::Point MenuEntry(Display* dpy, Window menu, int index) {
-    raster::Rect r = Geometry(dpy, menu);
-    return {r.Left + r.Width() / 2, r.Top + r.Height() * (2 * index + 1) / (2 * e2e::MenuEntries)};
-}
-
 void CloseMenu(Display* dpy, Window menu) {
     Xdotool({"key", "Escape"});
     WaitFor([&] { return !Viewable(dpy, menu); });
@@ -170,15 +149,16 @@ TEST(Sway, MenusAndHintsOpenWhereTheWindowIs) {
     auto at = [&](int x, int y) { return raster::Point{placed.Left + x, placed.Top + y}; };
     raster::Point click = at(e2e::ClientLeft + 8, e2e::ClientTop + 60);
     Window menu = OpenMenu(dpy, click);
-    EXPECT_TRUE(OpensAt(dpy, menu, click));
+    EXPECT_TRUE(e2e::OpensAt(Geometry(dpy, menu), click));
     ASSERT_NE(menu, None) << run.Outcome();
     // "Oben links", then "Unten rechts": the program asks for two places sway refuses.
     for (int entry : {0, 1}) {
         const raster::Point before = HintedPlace(dpy, main);
-        if (entry == 1)
+        if (entry == 1) {
             menu = OpenMenu(dpy, click);
-        ASSERT_NE(menu, None);
-        Click(MenuEntry(dpy, menu, entry), 1);
+            ASSERT_NE(menu, None);
+        }
+        Click(e2e::MenuEntryPoint(Geometry(dpy, menu), entry), 1);
         EXPECT_TRUE(WaitFor([&] { return HintedPlace(dpy, main) != before; }))
             << "the program asked for no other place";
     }
@@ -186,7 +166,7 @@ TEST(Sway, MenusAndHintsOpenWhereTheWindowIs) {
 
     click = at(e2e::ClientLeft + 100, e2e::ClientTop + 30);
     menu = OpenMenu(dpy, click);
-    EXPECT_TRUE(OpensAt(dpy, menu, click));
+    EXPECT_TRUE(e2e::OpensAt(Geometry(dpy, menu), click));
     ASSERT_NE(menu, None);
     CloseMenu(dpy, menu);
 
@@ -202,7 +182,7 @@ TEST(Sway, MenusAndHintsOpenWhereTheWindowIs) {
 
     menu = OpenMenu(dpy, click);
     ASSERT_NE(menu, None);
-    Click(MenuEntry(dpy, menu, 6), 1); // "Ende"
+    Click(e2e::MenuEntryPoint(Geometry(dpy, menu), 6), 1); // "Ende"
     EXPECT_EQ(run.WaitForExit(), 0) << run.Outcome();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -225,20 +226,54 @@ inline Window WaitForNewPopup(const TestServer& server, const std::set<Window>& 
     return found;
 }
 
-// The pop-up menu's pixels are white, apart from its border and the entries' text; true once
-// they show on the screen.
-inline bool ShowsWhiteMenu(const TestServer& server, Window menu) {
-    return WaitFor([&] {
-        raster::Rect r = server.Geometry(menu);
-        auto pixels = server.Pixels(r);
-        return !pixels.empty() && CountOf(pixels, MenuColour) > int(pixels.size()) * 6 / 10;
-    });
+// Whether a pop-up shows as the menu does: its pixels white, apart from its border and the
+// entries' text.
+inline bool IsWhiteMenu(const TestServer& server, Window w) {
+    auto pixels = server.Pixels(server.Geometry(w));
+    return !pixels.empty() && CountOf(pixels, MenuColour) > int(pixels.size()) * 6 / 10;
 }
 
-// The middle of entry `index` of a shown pop-up menu of `MenuEntries` equal rows.
+// True once the pop-up menu shows on the screen.
+inline bool ShowsWhiteMenu(const TestServer& server, Window menu) {
+    return WaitFor([&] { return IsWhiteMenu(server, menu); });
+}
+
+// The middle of entry `index` of a pop-up menu of `MenuEntries` equal rows at `menu`.
+inline raster::Point MenuEntryPoint(raster::Rect menu, int index) {
+    return {menu.Left + menu.Width() / 2,
+            menu.Top + menu.Height() * (2 * index + 1) / (2 * MenuEntries)};
+}
+
 inline raster::Point MenuEntryPoint(const TestServer& server, Window menu, int index) {
-    raster::Rect r = server.Geometry(menu);
-    return {r.Left + r.Width() / 2, r.Top + r.Height() * (2 * index + 1) / (2 * MenuEntries)};
+    return MenuEntryPoint(server.Geometry(menu), index);
+}
+
+// A menu at `r` (empty: none opened) that a click at `click` opened: a corner of it at the point
+// (the top-left, or another where it turned to keep to the screen), and all of it on the
+// 1024x768 screen.
+inline testing::AssertionResult OpensAt(raster::Rect r, raster::Point click) {
+    if (r.IsEmpty())
+        return testing::AssertionFailure() << "no menu opened";
+    auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+    const bool cornered = (near(r.Left, click.X) || near(r.Right, click.X)) &&
+                          (near(r.Top, click.Y) || near(r.Bottom, click.Y));
+    const bool onScreen = r.Left >= 0 && r.Top >= 0 && r.Right <= 1024 && r.Bottom <= 768;
+    if (cornered && onScreen)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "clicked at " << click.X << ", " << click.Y << ", the menu at " << r.Left << ", "
+           << r.Top << " - " << r.Right << ", " << r.Bottom;
+}
+
+// A rectangle for a failure message.
+inline std::string Text(const raster::Rect& r) {
+    return std::to_string(r.Left) + ", " + std::to_string(r.Top) + " - " + std::to_string(r.Right) +
+           ", " + std::to_string(r.Bottom);
+}
+
+// Moves the pointer and waits until it is there; a move to where it already is never ends.
+inline void MoveTo(const TestServer& server, raster::Point at) {
+    server.Run({"xdotool", "mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y)});
 }
 
 inline void Click(const TestServer& server, raster::Point at, int button) {
@@ -288,28 +323,55 @@ inline Window OpenMenu(const TestServer& server, raster::Point where) {
     // The new pop-up that is white: a hint may show first where the pointer rests on the window.
     Window menu = None;
     WaitFor([&] {
-        for (Window w : PopupWindows(server)) {
-            if (before.count(w) || !server.Viewable(w))
-                continue;
-            auto pixels = server.Pixels(server.Geometry(w));
-            if (!pixels.empty() && CountOf(pixels, MenuColour) > int(pixels.size()) * 6 / 10)
+        for (Window w : PopupWindows(server))
+            if (!before.count(w) && IsWhiteMenu(server, w))
                 menu = w;
-        }
         return menu != None;
     });
     return menu;
 }
 
+// Where the tests right-click the main window: its background, left of the labels.
+inline raster::Point MenuSpot(const TestServer& server, Window main) {
+    return At(server, main, ClientLeft + 8, ClientTop + 60);
+}
+
+// Right-clicks the main window's background and picks entry `entry` of the menu that opens;
+// false when no menu opened.
+inline bool Choose(const TestServer& server, Window main, int entry) {
+    Window menu = OpenMenu(server, MenuSpot(server, main));
+    if (menu == None)
+        return false;
+    Click(server, MenuEntryPoint(server, menu, entry), 1);
+    return true;
+}
+
+// Whether the manager lists `atom` in _NET_SUPPORTED.
+inline bool Supports(const TestServer& server, const char* atom) {
+    auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
+    return std::find(supported.begin(), supported.end(), server.Intern(atom)) != supported.end();
+}
+
+// The window the manager names active; None where it names none.
+inline Window ActiveWindow(const TestServer& server) {
+    auto w = server.Cardinals(server.Root(), server.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    return w.empty() ? Window(None) : Window(w[0]);
+}
+
+// Whether the window's _NET_WM_STATE holds the state named `state`.
+inline bool HasState(const TestServer& server, Window w, const char* state) {
+    auto states = server.Cardinals(w, server.Intern("_NET_WM_STATE"), XA_ATOM);
+    return std::find(states.begin(), states.end(), server.Intern(state)) != states.end();
+}
+
 // Activates a window as a user would: through the manager where it knows activation (as a
 // pager or task bar asks), else by a raise and the focus, as a click does.
 inline void Activate(const TestServer& server, Window w) {
-    const Atom active = server.Intern("_NET_ACTIVE_WINDOW");
-    auto supported = server.Cardinals(server.Root(), server.Intern("_NET_SUPPORTED"), XA_ATOM);
-    if (std::find(supported.begin(), supported.end(), active) != supported.end()) {
+    if (Supports(server, "_NET_ACTIVE_WINDOW")) {
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = w;
-        e.xclient.message_type = active;
+        e.xclient.message_type = server.Intern("_NET_ACTIVE_WINDOW");
         e.xclient.format = 32;
         e.xclient.data.l[0] = 2; // as a pager asks
         XSendEvent(server.Peer(), server.Root(), False,

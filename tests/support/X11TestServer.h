@@ -106,6 +106,16 @@ inline bool WaitFor(const std::function<bool()>& done, int limitMs = 5000) {
     return true;
 }
 
+// Whether `w` (whose VisibilityChangeMask the caller selected on `dpy`) was covered, wholly or in
+// part, since the last look: takes its visibility events.
+inline bool WasCovered(Display* dpy, Window w) {
+    bool covered = false;
+    XEvent e;
+    while (XCheckTypedWindowEvent(dpy, w, VisibilityNotify, &e))
+        covered = covered || e.xvisibility.state != VisibilityUnobscured;
+    return covered;
+}
+
 // Polls until `holds` has held for `steadyMs` on end, or a generous limit passes: a state that
 // others (a manager, the program) may still be changing is judged once it has settled.
 inline bool Settles(const std::function<bool()>& holds, int steadyMs = 300, int limitMs = 5000) {
@@ -197,25 +207,7 @@ public:
                 manager = {"openbox", "--sm-disable"};
             if (!HaveProgram(manager[0]))
                 return;
-            FWm = Spawn(manager);
-            // A manager shows itself by taking the root's redirection (twm and evilwm publish no
-            // _NET_SUPPORTING_WM_CHECK); those that publish the check set it early in their start.
-            Atom check = XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False);
-            if (!WaitFor([&] {
-                    return !Cardinals(Root(), check, XA_WINDOW).empty() || RedirectTaken();
-                }))
-                return;
-            // The check window comes early in a manager's start (openbox's), and map requests
-            // made before it has finished starting are dropped; a probe window that it maps shows
-            // it manages.
-            bool managing = false;
-            for (int attempt = 0; attempt < 20 && !managing; ++attempt) {
-                Window probe = CreateForeignWindow(raster::Rect::FromSize(0, 0, 10, 10), "probe");
-                managing = WaitFor([&] { return Viewable(probe); }, 500);
-                XDestroyWindow(FPeer, probe);
-                XSync(FPeer, False);
-            }
-            if (!managing)
+            if (!StartManager(manager))
                 return;
         }
         FReady = true;
@@ -234,6 +226,32 @@ public:
     bool Ready() const { return FReady; }
     const std::string& Name() const { return FName; }
     pid_t Manager() const { return FWm; } // -1 without one
+
+    // Starts a window manager on the server (one more than the constructor's, or the first, once
+    // the server is set up as the test needs) and waits until it manages the screen; it ends with
+    // the server. False when it does not get there.
+    bool StartManager(const std::vector<std::string>& command) {
+        FWm = Spawn(command);
+        // A manager shows itself by taking the root's redirection (twm and evilwm publish no
+        // _NET_SUPPORTING_WM_CHECK); those that publish the check set it early in their start.
+        Atom check = XInternAtom(FPeer, "_NET_SUPPORTING_WM_CHECK", False);
+        if (!WaitFor(
+                [&] { return !Cardinals(Root(), check, XA_WINDOW).empty() || RedirectTaken(); },
+                15000))
+            return false;
+        // The check window comes early in a manager's start (openbox's), and map requests made
+        // before it has finished starting are dropped; a probe window that it maps shows it
+        // manages.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Window probe = CreateForeignWindow(raster::Rect::FromSize(0, 0, 10, 10), "probe");
+            const bool managing = WaitFor([&] { return Viewable(probe); }, 500);
+            XDestroyWindow(FPeer, probe);
+            XSync(FPeer, False);
+            if (managing)
+                return true;
+        }
+        return false;
+    }
     Display* Peer() const { return FPeer; }
     Window Root() const { return DefaultRootWindow(FPeer); }
     Atom Intern(const char* name) const { return XInternAtom(FPeer, name, False); }

@@ -357,13 +357,7 @@ TEST(X11Stacking, RaisesOverAProgramThatRaisesItselfAreBounded) {
         ASSERT_TRUE(WaitFor([&] { return server.Viewable(fighter) && server.Viewable(probe); }));
 
         auto settle = [&] { Settle(f, probe, {ours, fighter}); };
-        auto coverings = [&] {
-            bool covered = false;
-            XEvent e;
-            while (XCheckTypedWindowEvent(peer, fighter, VisibilityNotify, &e))
-                covered = covered || e.xvisibility.state != VisibilityUnobscured;
-            return covered;
-        };
+        auto coverings = [&] { return x11test::WasCovered(peer, fighter); };
         // The fighter raises itself, and again whenever ours covers it; ends after a round in
         // which ours did not.
         auto fight = [&] {
