@@ -80,6 +80,20 @@ public:
             limitMs);
     }
 
+    // Runs xdotool with `args` (the test names it in Tools) and collects the backend's events
+    // until `done` holds for them. The backend reads the events while the tool runs, as it would
+    // live: xdotool maps characters missing from the keyboard to a spare key only for the moment
+    // of the press.
+    std::vector<display::InputEvent>
+    Xdotool(std::vector<std::string> args,
+            const std::function<bool(const std::vector<display::InputEvent>&)>& done) {
+        args.insert(args.begin(), "xdotool");
+        pid_t tool = Spawn(args);
+        auto events = Collect(*Backend, done);
+        Reap(tool);
+        return events;
+    }
+
     // Shows a surface and looks until its window (named `title`) is viewable; None if it never is.
     Window Show(display::SurfaceId id, const std::string& title) {
         Backend->ShowSurface(id);

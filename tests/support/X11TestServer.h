@@ -342,12 +342,18 @@ public:
         Atom type = Intern("_NET_WM_WINDOW_TYPE_DOCK");
         XChangeProperty(FPeer, dock, Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&type), 1);
-        XChangeProperty(FPeer, dock, Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
-                        int(strut.size()));
+        SetStrut(dock, strut);
         XMapWindow(FPeer, dock);
         XSync(FPeer, False);
         return dock;
+    }
+
+    // Sets the window's _NET_WM_STRUT_PARTIAL: left, right, top, bottom, then the spans along
+    // each edge (12 items).
+    void SetStrut(Window w, const std::vector<long>& strut) const {
+        XChangeProperty(FPeer, w, Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(strut.data()), int(strut.size()));
+        XSync(FPeer, False);
     }
 
     // The root's child that holds `w`: a manager's frame, or the window itself; None if gone.
@@ -556,12 +562,18 @@ Collect(display::Backend& backend,
     return all;
 }
 
-inline bool Has(const std::vector<display::InputEvent>& events, display::InputEvent::Type type,
-                display::SurfaceId id = 0) {
+// The first event of `type` (of surface `id`, where one is named); nullptr when none came.
+inline const display::InputEvent* Find(const std::vector<display::InputEvent>& events,
+                                       display::InputEvent::Type type, display::SurfaceId id = 0) {
     for (const auto& e : events)
         if (e.EventType == type && (id == 0 || e.Surface == id))
-            return true;
-    return false;
+            return &e;
+    return nullptr;
+}
+
+inline bool Has(const std::vector<display::InputEvent>& events, display::InputEvent::Type type,
+                display::SurfaceId id = 0) {
+    return Find(events, type, id) != nullptr;
 }
 
 } // namespace x11test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using testsupport::Replicated;
@@ -147,9 +149,11 @@ TEST(ScaledScreen, TheScreenAndTheWorkAreaComeBackRoundedInwards) {
         screen->SetWorkArea(c.Work);
         EXPECT_EQ(scaled.WorkArea(), c.Expected);
         EXPECT_EQ(scaled.ScreenRect(), c.Screen);
-        for (raster::Rect area : {scaled.WorkArea(), scaled.ScreenRect()}) {
-            raster::Rect real = scaled.Up(area);
-            raster::Rect within = area == scaled.WorkArea() ? c.Work : screen->ScreenRect();
+        // Each platform area, and the real one it lies in.
+        const std::pair<raster::Rect, raster::Rect> areas[] = {
+            {scaled.WorkArea(), c.Work}, {scaled.ScreenRect(), screen->ScreenRect()}};
+        for (const auto& [area, within] : areas) {
+            const raster::Rect real = scaled.Up(area);
             EXPECT_EQ(real.Intersect(within), real) << "shown beyond the real area";
         }
     }

@@ -155,19 +155,14 @@ TEST(X11Connection, OnlyWhatMayReserveAnEdgeIsADesktopChange) {
                              CWOverrideRedirect, &attrs);
     };
     auto setStrut = [&](Window w, long top) {
-        const long strut[12] = {0, 0, top, 0, 0, 0, 0, 0, 0, 1023, 0, 0};
-        XChangeProperty(peer, w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+        server.SetStrut(w, {0, 0, top, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
     };
     Window dock = window(raster::Rect{0, 0, 1024, 20}, false);
     setStrut(dock, 20);
     XMapWindow(peer, dock);
     Window menu = window(raster::Rect{100, 100, 200, 300}, true);
     Window bar = window(raster::Rect{0, 748, 1024, 768}, true);
-    const long bottom[12] = {0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 1023};
-    XChangeProperty(peer, bar, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(bottom), 12);
-    XSync(peer, False);
+    server.SetStrut(bar, {0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 1023});
 
     std::string error;
     auto connection = display::X11Connection::Open(error);

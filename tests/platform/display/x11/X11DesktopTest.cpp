@@ -117,26 +117,36 @@ Window PanelWindow(const TestServer& server, raster::Rect r, bool overrideRedire
                         PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
     }
     if (!strut.empty())
-        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
-                        int(strut.size()));
+        server.SetStrut(w, strut);
     if (mapped)
         XMapWindow(server.Peer(), w);
     XSync(server.Peer(), False);
     return w;
 }
 
-void SetStrut(const TestServer& server, Window w, const std::vector<long>& strut) {
-    XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()),
-                    int(strut.size()));
-    XSync(server.Peer(), False);
-}
-
 // The work area on the screen, from the backend's (based at its own corner).
 raster::Rect OnScreen(display::Backend& backend) {
     const raster::Rect screen = backend.ScreenRect();
     return backend.WorkArea().Offset(-screen.Left, -screen.Top);
+}
+
+// A change of the desktop, and the work area on the screen after it.
+struct WorkStep {
+    const char* What;
+    std::function<void()> Change;
+    raster::Rect Work;
+};
+
+// Makes each change in turn; the backend's work area follows every one.
+void ExpectWorkAreas(display::Backend& backend, const std::vector<WorkStep>& steps) {
+    for (const WorkStep& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        Pump(backend, [&] { return OnScreen(backend) == step.Work; });
+        const raster::Rect work = OnScreen(backend);
+        EXPECT_EQ(work, step.Work)
+            << work.Left << ", " << work.Top << " - " << work.Right << ", " << work.Bottom;
+    }
 }
 
 // Panels that come after the program, each as some desktop has it, and go again: the work area
@@ -154,12 +164,7 @@ TEST(X11Desktop, PanelsThatComeLaterAreSeen) {
     const std::vector<long> left = {40, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0};
     const std::vector<long> bottom = {0, 0, 0, 22, 0, 0, 0, 0, 0, 0, 0, 1023};
     Window bar = None, bare = None, frame = None;
-    struct Step {
-        const char* What;
-        std::function<void()> Change;
-        raster::Rect Work; // on the screen
-    };
-    const Step steps[] = {
+    const std::vector<WorkStep> steps = {
         {"an override-redirect bar with a strut and no spans, as awesome's",
          [&] {
              bar = PanelWindow(server, raster::Rect{0, 0, 1024, 21}, true, false, top(21));
@@ -168,10 +173,10 @@ TEST(X11Desktop, PanelsThatComeLaterAreSeen) {
         {"a dock without a strut shows (and the bar grows, so that it is seen)",
          [&] {
              bare = PanelWindow(server, raster::Rect{0, 0, 40, 768}, false, true, {});
-             SetStrut(server, bar, top(25));
+             server.SetStrut(bar, top(25));
          },
          raster::Rect{0, 25, 1024, 768}},
-        {"the dock sets its strut", [&] { SetStrut(server, bare, left); },
+        {"the dock sets its strut", [&] { server.SetStrut(bare, left); },
          raster::Rect{40, 25, 1024, 768}},
         {"a manager frames a dock, shown inside its unmapped override-redirect frame",
          [&] {
@@ -181,7 +186,7 @@ TEST(X11Desktop, PanelsThatComeLaterAreSeen) {
              XReparentWindow(server.Peer(), dock, frame, 0, 0);
              XMapWindow(server.Peer(), dock);
              XSync(server.Peer(), False);
-             SetStrut(server, bar, top(21));
+             server.SetStrut(bar, top(21));
          },
          raster::Rect{40, 21, 1024, 768}},
         {"the manager shows the frame",
@@ -204,19 +209,8 @@ TEST(X11Desktop, PanelsThatComeLaterAreSeen) {
          raster::Rect{40, 0, 1024, 768}},
     };
     ASSERT_EQ(OnScreen(*backend), raster::Rect::FromSize(0, 0, 1024, 768));
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.What);
-        step.Change();
-        Pump(*backend, [&] { return OnScreen(*backend) == step.Work; });
-        const raster::Rect work = OnScreen(*backend);
-        EXPECT_EQ(work, step.Work)
-            << work.Left << ", " << work.Top << " - " << work.Right << ", " << work.Bottom;
-    }
+    ExpectWorkAreas(*backend, steps);
 }
-
-} // namespace
-
-namespace {
 
 // The monitors change and docks come: a window no longer inside the work area comes back in at
 // its corner (bottom right stays bottom right), one that fits stays where it is on the screen,
@@ -296,10 +290,6 @@ TEST(X11Desktop, DisplayChangesKeepWindowsInsideAtTheirCorner) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The check window of a pretend manager, with what it says it supports; it manages nothing.
 Window PretendManager(const TestServer& server, const std::vector<const char*>& supported) {
     XSetWindowAttributes attrs{};
@@ -334,12 +324,7 @@ TEST(X11Desktop, AWorkAreaLeftBehindIsNotTaken) {
     ASSERT_TRUE(f.Connect()) << f.Error;
     auto& backend = f.Backend;
     Window check = None;
-    struct Step {
-        const char* What;
-        std::function<void()> Change;
-        raster::Rect Work; // on the screen
-    };
-    const Step steps[] = {
+    const std::vector<WorkStep> steps = {
         {"a manager that does not announce it", [&] { PretendManager(server, {"_NET_WM_STATE"}); },
          raster::Rect{0, 0, 1024, 768}},
         {"a manager that announces it",
@@ -354,14 +339,7 @@ TEST(X11Desktop, AWorkAreaLeftBehindIsNotTaken) {
          },
          raster::Rect{0, 0, 1024, 768}},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.What);
-        step.Change();
-        Pump(*backend, [&] { return OnScreen(*backend) == step.Work; });
-        const raster::Rect work = OnScreen(*backend);
-        EXPECT_EQ(work, step.Work)
-            << work.Left << ", " << work.Top << " - " << work.Right << ", " << work.Bottom;
-    }
+    ExpectWorkAreas(*backend, steps);
 }
 
 // A manager that strips the topmost state every time: it is asked a few times after each map,
@@ -495,10 +473,6 @@ TEST(X11Desktop, TopmostRaisesItselfWithoutAManager) {
         EXPECT_EQ(server.StackingNames(), c.Expected);
     }
 }
-
-} // namespace
-
-namespace {
 
 // Xephyr inside the test's Xvfb: a server whose screen `xrandr -s` can resize. Stopped with
 // the test.

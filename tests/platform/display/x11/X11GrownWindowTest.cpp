@@ -22,7 +22,7 @@ raster::Surface Picture(int width, int height) {
     return s;
 }
 
-// The screen as a window of `size` at `corner` shows `picture` once, the rest in the face.
+// What a window of `size` shows of `picture`: the picture once, the rest in the face.
 std::vector<unsigned> PictureOnce(const raster::Surface& picture, raster::Rect size) {
     std::vector<unsigned> out;
     for (int y = 0; y < size.Height(); ++y)
@@ -56,19 +56,11 @@ struct Grown : X11Fixture {
 
     // The press and the release that xdotool's `args` make.
     std::pair<const InputEvent*, const InputEvent*> Buttons(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        pid_t tool = x11test::Spawn(args);
-        FEvents = Collect(*Backend, [&](const std::vector<InputEvent>& e) {
+        FEvents = Xdotool(std::move(args), [&](const std::vector<InputEvent>& e) {
             return x11test::Has(e, InputEvent::Type::ButtonUp, Id);
         });
-        x11test::Reap(tool);
-        auto find = [&](InputEvent::Type type) -> const InputEvent* {
-            for (const InputEvent& e : FEvents)
-                if (e.EventType == type && e.Surface == Id)
-                    return &e;
-            return nullptr;
-        };
-        return {find(InputEvent::Type::ButtonDown), find(InputEvent::Type::ButtonUp)};
+        return {x11test::Find(FEvents, InputEvent::Type::ButtonDown, Id),
+                x11test::Find(FEvents, InputEvent::Type::ButtonUp, Id)};
     }
 
 private:

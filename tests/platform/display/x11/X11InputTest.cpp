@@ -12,6 +12,7 @@ using display::InputEvent;
 using display::SurfaceId;
 using display::SurfaceKind;
 using x11test::Collect;
+using x11test::Find;
 using x11test::Has;
 using x11test::TestServer;
 using x11test::WaitFor;
@@ -42,27 +43,7 @@ struct Fixture : x11test::X11Fixture {
                 [&](const std::vector<InputEvent>&) { return Backend->ActiveSurface() == id; });
         return id;
     }
-
-    std::vector<InputEvent>
-    Xdotool(std::vector<std::string> args,
-            const std::function<bool(const std::vector<InputEvent>&)>& done) {
-        // The backend reads the events while the tool runs, as it would live: xdotool maps
-        // characters missing from the keyboard to a spare key only for the moment of the press.
-        args.insert(args.begin(), "xdotool");
-        pid_t tool = x11test::Spawn(args);
-        auto events = Collect(*Backend, done);
-        x11test::Reap(tool);
-        return events;
-    }
 };
-
-const InputEvent* Find(const std::vector<InputEvent>& events, InputEvent::Type type,
-                       SurfaceId id = 0) {
-    for (const auto& e : events)
-        if (e.EventType == type && (id == 0 || e.Surface == id))
-            return &e;
-    return nullptr;
-}
 
 TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
     Fixture f;
@@ -117,26 +98,10 @@ TEST(X11Input, MouseArrivesInSurfaceCoordinates) {
 // A panel of another program reserving the top 30 and the left 40 pixels: the platform's origin
 // moves to their inner corner.
 void CreateDocks(const TestServer& server) {
-    struct Dock {
-        raster::Rect At;
-        std::vector<long> Strut; // left, right, top, bottom, then the spans along each edge
-    };
-    const Dock docks[] = {
-        {raster::Rect::FromSize(0, 0, 1024, 30), {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0}},
-        {raster::Rect::FromSize(0, 30, 40, 738), {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const Dock& d : docks) {
-        Window w = XCreateSimpleWindow(server.Peer(), server.Root(), d.At.Left, d.At.Top,
-                                       unsigned(d.At.Width()), unsigned(d.At.Height()), 0, 0, 0);
-        Atom type = server.Intern("_NET_WM_WINDOW_TYPE_DOCK");
-        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                        PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-        XChangeProperty(server.Peer(), w, server.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(d.Strut.data()),
-                        int(d.Strut.size()));
-        XMapWindow(server.Peer(), w);
-    }
-    XSync(server.Peer(), False);
+    server.CreateDock(raster::Rect::FromSize(0, 0, 1024, 30),
+                      {0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0});
+    server.CreateDock(raster::Rect::FromSize(0, 30, 40, 738),
+                      {40, 0, 0, 0, 30, 767, 0, 0, 0, 0, 0, 0});
 }
 
 // The pointer's comings and goings: leaving for the desktop is told to the surface it left, and

@@ -13,6 +13,14 @@ using x11test::X11Fixture;
 
 namespace {
 
+// Connects the fixture's backend with VANTREL_SCALE set to `scale`, for that connection only.
+bool ConnectAtScale(X11Fixture& f, const char* scale) {
+    setenv("VANTREL_SCALE", scale, 1);
+    const bool connected = f.Connect();
+    unsetenv("VANTREL_SCALE");
+    return connected;
+}
+
 raster::Surface Pattern(int width, int height, int seed) {
     raster::Surface s(width, height);
     for (int y = 0; y < height; ++y)
@@ -42,10 +50,7 @@ TEST(X11Scaled, ShowsEachPixelAsABlockAndMapsClicksBack) {
         X11Fixture f({.ServerOptions = c.Options, .Connect = false});
         X11_REQUIRE_SERVER(f);
         TestServer& server = f.Server;
-        setenv("VANTREL_SCALE", "2", 1);
-        const bool connected = f.Connect();
-        unsetenv("VANTREL_SCALE");
-        ASSERT_TRUE(connected) << f.Error;
+        ASSERT_TRUE(ConnectAtScale(f, "2")) << f.Error;
         auto& backend = f.Backend;
         EXPECT_EQ(backend->ScreenRect(), (raster::Rect{0, 0, 512, 384}));
 
@@ -110,10 +115,7 @@ TEST(X11Scaled, WindowsInFromTheWorkAreasCornersAreInByTheScaleTimesAsMuch) {
                           {40, 0, 0, 0, 29, 741, 0, 0, 0, 0, 0, 0});
         server.CreateDock(raster::Rect::FromSize(993, 29, 31, 713),
                           {0, 31, 0, 0, 0, 0, 29, 741, 0, 0, 0, 0});
-        setenv("VANTREL_SCALE", scale, 1);
-        const bool connected = f.Connect();
-        unsetenv("VANTREL_SCALE");
-        ASSERT_TRUE(connected) << f.Error;
+        ASSERT_TRUE(ConnectAtScale(f, scale)) << f.Error;
         auto& backend = f.Backend;
         const raster::Rect platform = backend->WorkArea();
         ASSERT_EQ(platform, (raster::Rect{0, 0, 953 / s, 713 / s}));

@@ -1,11 +1,11 @@
-// Stay-on-top and activation under a real window manager (openbox).
+// Stay-on-top and activation under real window managers (openbox, twm) and without one; our
+// own layers where no manager keeps them.
 #include "tests/support/X11Fixture.h"
 #include "tests/support/X11Twm.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <unistd.h>
 
 using display::InputEvent;
 using display::SurfaceKind;
@@ -166,10 +166,6 @@ TEST(X11Stacking, SystemMoveLetsTheManagerMoveTheWindow) {
     EXPECT_EQ(f.Server.Geometry(ours), raster::Rect::FromSize(300, 300, 160, 120));
 }
 
-} // namespace
-
-namespace {
-
 // Without a manager the backend keeps its own windows' layers: normal below topmost, a dialog
 // with (and above) its owner, pop-ups and hints on top, whatever the order of showing and raising.
 TEST(X11Stacking, OwnLayersWithoutAManager) {
@@ -215,10 +211,6 @@ TEST(X11Stacking, OwnLayersWithoutAManager) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Waits until the backend has handled what came and the manager has carried out what the backend
 // asked of it: then a window of another program (`probe`, away from the others), moved to the
 // other end of the stack after that, is there once the manager has come to it.
@@ -240,7 +232,7 @@ void Settle(X11Fixture& f, Window probe, const std::vector<Window>& others) {
     else
         XRaiseWindow(server.Peer(), probe);
     XSync(server.Peer(), False);
-    EXPECT_TRUE(WaitFor(wasOnTop ? std::function<bool()>(atBottom) : onTop));
+    EXPECT_TRUE(WaitFor([&] { return wasOnTop ? atBottom() : onTop(); }));
 }
 
 enum class Foreign { Plain, Topmost, Menu, Dock };

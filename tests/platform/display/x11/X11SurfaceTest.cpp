@@ -451,10 +451,9 @@ TEST(X11Surface, AWindowLargerThanTheWorkAreaKeepsItsCaptionOnTheScreen) {
     for (const raster::Rect& r : {raster::Rect{0, 0, 1024, 700}, raster::Rect{0, 700, 1000, 768}}) {
         Window dock = XCreateSimpleWindow(s.Peer(), s.Root(), r.Left, r.Top, unsigned(r.Width()),
                                           unsigned(r.Height()), 0, 0, 0x404040);
-        const long strut[12] = {
-            r.Top == 0 ? 0 : 1000, 0, r.Top == 0 ? 700 : 0, 0, 700, 767, 0, 0, 0, 1023, 0, 0};
-        XChangeProperty(s.Peer(), dock, s.Intern("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+        // No dock type: a strut alone reserves the edge.
+        s.SetStrut(dock, {r.Top == 0 ? 0 : 1000, 0, r.Top == 0 ? 700 : 0, 0, 700, 767, 0, 0, 0,
+                          1023, 0, 0});
         XMapWindow(s.Peer(), dock);
     }
     XSync(s.Peer(), False);
@@ -500,12 +499,9 @@ TEST(X11Surface, AWindowLargerThanTheWorkAreaKeepsItsCaptionOnTheScreen) {
             return s.Viewable(w) && raster::Point{at.Left, at.Top} == c.OnScreen;
         })) << "at "
             << s.Geometry(w).Left << ", " << s.Geometry(w).Top;
-        WaitFor(
-            [&] { // whatever else is to come
-                take();
-                return false;
-            },
-            100);
+        // Whatever else is to come: the server has sent it once it answers a request.
+        f.Backend->PointerPosition();
+        take();
         EXPECT_EQ(told, c.Told.value_or(raster::Point{-1, -1}));
         f.Backend->DestroySurface(id);
     }
