@@ -200,12 +200,15 @@ TEST(ScaledScreen, AWindowKPixelsInFromAnEdgeIsKTimesTheScaleInFromTheRealEdge) 
 
             // The pointer on its last real pixel: on its last platform pixel, on the screen too.
             screen->Click(real.Right - 1, real.Bottom - 1);
+            bool clicked = false;
             for (const InputEvent& e : scaled.Wait(scaled.Now())) {
                 if (e.EventType != InputEvent::Type::ButtonDown)
                     continue;
+                clicked = true;
                 EXPECT_EQ(e.Position, (raster::Point{Width - 1, Height - 1}));
                 EXPECT_EQ(e.Screen, (raster::Point{placed.Right - 1, placed.Bottom - 1}));
             }
+            EXPECT_TRUE(clicked) << "no click came";
             EXPECT_EQ(scaled.PointerPosition(),
                       (raster::Point{placed.Right - 1, placed.Bottom - 1}));
 
